@@ -1,0 +1,87 @@
+#include "runtime/core/log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <utility>
+
+
+namespace rt {
+namespace {
+
+struct SinkTable {
+  std::vector<std::pair<int, LogSink>> sinks;
+  int nextId = 1;
+  bool stderrEnabled = true;
+  std::set<std::string> saidOnce;
+  ContextNamer namer = nullptr;
+};
+
+SinkTable& Table() {
+  static SinkTable table;
+  return table;
+}
+
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view message, const SceneObject* context) {
+  SinkTable& table = Table();
+  LogEntry entry{level, std::string(message), context && table.namer ? table.namer(context) : std::string()};
+  if (table.stderrEnabled) {
+    if (entry.context.empty())
+      std::fprintf(stderr, "[%s] %s\n", LevelName(level), entry.message.c_str());
+    else
+      std::fprintf(stderr, "[%s] %s (%s)\n", LevelName(level), entry.message.c_str(), entry.context.c_str());
+  }
+  // A sink may remove itself while being called: walk a copy.
+  auto sinks = table.sinks;
+  for (auto& [id, sink] : sinks) sink(entry);
+}
+
+void Log::Info(std::string_view message, const SceneObject* context) { Write(LogLevel::Info, message, context); }
+void Log::Warning(std::string_view message, const SceneObject* context) { Write(LogLevel::Warning, message, context); }
+void Log::Error(std::string_view message, const SceneObject* context) { Write(LogLevel::Error, message, context); }
+
+void Log::WarningOnce(std::string_view message, const SceneObject* context) {
+  if (Table().saidOnce.insert(std::string(message)).second) Warning(message, context);
+}
+
+int Log::AddSink(LogSink sink) {
+  SinkTable& table = Table();
+  table.sinks.emplace_back(table.nextId, std::move(sink));
+  return table.nextId++;
+}
+
+void Log::RemoveSink(int id) {
+  auto& sinks = Table().sinks;
+  sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [id](auto& s) { return s.first == id; }), sinks.end());
+}
+
+void Log::SetContextNamer(ContextNamer namer) { Table().namer = namer; }
+
+void Log::SetStderrEnabled(bool enabled) { Table().stderrEnabled = enabled; }
+
+MemoryLog::MemoryLog() {
+  sink_ = Log::AddSink([this](const LogEntry& e) { entries_.push_back(e); });
+}
+
+MemoryLog::~MemoryLog() { Log::RemoveSink(sink_); }
+
+bool MemoryLog::Contains(std::string_view text) const { return Count(text) > 0; }
+
+int MemoryLog::Count(std::string_view text) const {
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
+    return e.message.find(text) != std::string::npos;
+  }));
+}
+
+}  // namespace rt
