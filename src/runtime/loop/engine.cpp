@@ -1,0 +1,294 @@
+#include "runtime/loop/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "runtime/core/log.h"
+#include "runtime/input/input.h"
+#include "runtime/loop/time.h"
+
+namespace rt {
+namespace {
+Engine* g_current = nullptr;
+}
+
+void Time::Reset() {
+  deltaTime_ = 0;
+  unscaledDeltaTime_ = 0;
+  time_ = 0;
+  unscaledTime_ = 0;
+  frameCount_ = 0;
+  inFixedStep_ = false;
+}
+
+void Time::SetTimeScale(float scale) {
+  float old = timeScale_;
+  timeScale_ = scale < 0 ? 0 : scale;
+  if (scaleObserver_ && old != timeScale_) scaleObserver_(old, timeScale_);
+}
+
+Engine::Engine(EngineConfig config)
+    : config_(config), active_(std::make_unique<Scene>("Empty", -1)),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+  assert(!g_current && "one engine at a time");
+  g_current = this;
+  Time::Reset();
+  Input::Reset();
+}
+
+Engine::~Engine() {
+  active_->Unload();
+  persistent_->Unload();
+  scheduler_.Clear();
+  active_.reset();
+  persistent_.reset();
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no engine is running");
+  return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::SetBuildList(std::vector<SceneEntry> entries) { buildList_ = std::move(entries); }
+
+const SceneEntry* Engine::BuildEntry(int index) const {
+  if (index < 0 || index >= static_cast<int>(buildList_.size())) return nullptr;
+  return &buildList_[static_cast<size_t>(index)];
+}
+
+int Engine::BuildIndexOf(const std::string& name) const {
+  for (size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+  if (!BuildEntry(buildIndex)) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list (" +
+               std::to_string(buildList_.size()) + " scenes)");
+    return false;
+  }
+  pendingLoad_ = buildIndex;
+  return true;
+}
+
+bool Engine::LoadScene(const std::string& name) {
+  int index = BuildIndexOf(name);
+  if (index < 0) {
+    Log::Error("Scene '" + name + "' is not in the build list");
+    return false;
+  }
+  return LoadScene(index);
+}
+
+bool Engine::LoadSceneNow(int buildIndex) {
+  if (!BuildEntry(buildIndex)) return LoadScene(buildIndex);
+  pendingLoad_ = buildIndex;
+  ChangeScene();
+  return active_->buildIndex() == buildIndex;
+}
+
+Scene& Engine::UseEmptyScene(const std::string& name) {
+  for (auto* s : systems_) s->SceneUnloading(*active_);
+  active_->Unload();
+  active_ = std::make_unique<Scene>(name, -1);
+  return *active_;
+}
+
+void Engine::DontDestroyOnLoad(SceneObject* root) {
+  if (!root || root->scene() == persistent_.get()) return;
+  if (root->parent()) {
+    Log::Warning("Only root objects are kept across scene loads", root);
+    return;
+  }
+  Scene* from = root->scene();
+  std::unique_ptr<SceneObject> owned = from->DetachRoot(root);
+  if (!owned) return;
+  // Components move their entries to the persistent scene's list.
+  std::vector<Component*> moved;
+  std::vector<SceneObject*> stack{owned.get()};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components()) moved.push_back(c.get());
+    for (auto& ch : o->children()) stack.push_back(ch.get());
+  }
+  for (Component* c : moved) from->Unregister(c);
+  persistent_->AdoptRoot(std::move(owned));
+  for (Component* c : moved) persistent_->Register(c);
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+  systems_.push_back(system);
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+}
+
+void Engine::RemoveSystem(EngineSystem* system) {
+  systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+void Engine::RequestDestroy(Component* component, float delay) {
+  if (!component) return;
+  destroys_.push_back({Time::time() + delay, Ref<Component>(component), {}});
+}
+
+void Engine::RequestDestroy(SceneObject* object, float delay) {
+  if (!object) return;
+  destroys_.push_back({Time::time() + delay, {}, Ref<SceneObject>(object)});
+}
+
+bool Engine::BuildScene(int buildIndex) {
+  const SceneEntry* entry = BuildEntry(buildIndex);
+  auto scene = std::make_unique<Scene>(entry->name, buildIndex);
+  scene->BeginBuilding();
+  std::string error;
+  bool ok = !entry->build || entry->build(*scene, error);
+  if (!ok) {
+    lastLoadError = error;
+    Log::Error("Scene '" + entry->name + "' could not be loaded: " + error);
+    scene->Unload();
+    return false;
+  }
+  active_ = std::move(scene);
+  return true;
+}
+
+void Engine::ChangeScene() {
+  int index = pendingLoad_;
+  pendingLoad_ = -1;
+  for (auto* s : systems_) s->SceneUnloading(*active_);
+  active_->Unload();
+  scheduler_.DropFinished();
+  if (!BuildScene(index)) {
+    active_ = std::make_unique<Scene>("Empty", -1);
+    return;
+  }
+  for (auto* s : systems_) s->SceneLoaded(*active_);
+  active_->Activate();
+  if (onSceneLoaded) onSceneLoaded(*active_);
+}
+
+void Engine::RunStarts() {
+  ForEachComponent([](Component& c) {
+    if (!c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.RunStart();
+  });
+}
+
+void Engine::RunFixedSteps() {
+  const double step = Time::fixedDeltaTime();
+  fixedAccumulator_ += static_cast<double>(Time::deltaTime());
+  int steps = 0;
+  while (fixedAccumulator_ >= step - 1e-7 && steps < config_.maxFixedStepsPerFrame) {
+    fixedAccumulator_ -= step;
+    ++steps;
+    Time::inFixedStep_ = true;
+    ForEachComponent([](Component& c) {
+      if (c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.FixedUpdate();
+    });
+    for (auto* s : systems_) s->FixedStep(static_cast<float>(step));
+    Time::inFixedStep_ = false;
+  }
+  // Past the cap the game slows rather than spiralling.
+  if (steps == config_.maxFixedStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = 0;
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void Engine::RunFrame(float unscaledSeconds) {
+  // 1. Scene change requested during the previous frame.
+  if (pendingLoad_ >= 0) ChangeScene();
+
+  float dt = std::min(std::max(unscaledSeconds, 0.f), Time::maximumDeltaTime());
+  Time::unscaledDeltaTime_ = dt;
+  Time::deltaTime_ = dt * Time::timeScale();
+  Time::unscaledTime_ += dt;
+  Time::time_ += static_cast<double>(Time::deltaTime_);
+  ++Time::frameCount_;
+
+  // 2. Input, once for the whole frame.
+  Input::Sample(Time::unscaledTime());
+  // 3. First-frame steps.
+  RunStarts();
+  // 4. Fixed steps: callbacks, then physics with its contacts.
+  RunFixedSteps();
+  // 5. Per-frame steps.
+  ForEachComponent([](Component& c) {
+    if (c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.Update();
+  });
+  // 6. Delayed calls and timed sequences.
+  scheduler_.RunDue(Time::time());
+  // 7. Tweens.
+  for (auto* s : systems_) s->Tweens(Time::deltaTime());
+  // 8. Late work: late steps, then cameras, ropes and UI.
+  ForEachComponent([](Component& c) {
+    if (c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.LateUpdate();
+  });
+  for (auto* s : systems_) s->LateWork(Time::deltaTime());
+  // 9. Render.
+  for (auto* s : systems_) s->Render();
+  // Deletion last.
+  RunDestroys(true);
+  for (auto* s : systems_) s->EndOfFrame();
+  active_->CompactComponents();
+  persistent_->CompactComponents();
+}
+
+void Engine::RunDestroys(bool) {
+  if (destroys_.empty()) return;
+  std::vector<DestroyRequest> due;
+  std::vector<DestroyRequest> later;
+  for (auto& d : destroys_) (d.due <= Time::time() + 1e-6 ? due : later).push_back(d);
+  destroys_ = std::move(later);
+  for (auto& d : due) {
+    if (Component* c = d.component.get()) DestroyNow(c);
+    if (SceneObject* o = d.object.get()) DestroyNow(o);
+  }
+}
+
+static void CollectComponents(SceneObject& o, std::vector<Component*>& out) {
+  for (auto& c : o.components()) out.push_back(c.get());
+  for (auto& ch : o.children()) CollectComponents(*ch, out);
+}
+
+void Engine::DestroyNow(Component* component) {
+  if (component->destroyed()) return;
+  SceneObject& owner = component->object();
+  component->RunDisable();
+  component->RunDestroy();
+  scheduler_.CancelAll(component);
+  scheduler_.StopAll(component);
+  if (Scene* s = owner.scene()) s->Unregister(component);
+  owner.DetachComponent(component);  // frees it
+}
+
+void Engine::DestroyNow(SceneObject* object) {
+  std::vector<Component*> all;
+  CollectComponents(*object, all);
+  for (Component* c : all) c->RunDisable();
+  for (Component* c : all) {
+    c->RunDestroy();
+    scheduler_.CancelAll(c);
+    scheduler_.StopAll(c);
+    if (Scene* s = object->scene()) s->Unregister(c);
+  }
+  if (SceneObject* parent = object->parent()) {
+    parent->DetachChild(object);
+  } else if (Scene* s = object->scene()) {
+    s->DetachRoot(object);
+  }
+}
+
+void Destroy(Component* component, float delay) {
+  if (component) Engine::Current().RequestDestroy(component, delay);
+}
+
+void Destroy(SceneObject* object, float delay) {
+  if (!object) return;
+  if (delay <= 0) object->MarkPendingDestroy();
+  Engine::Current().RequestDestroy(object, delay);
+}
+
+}  // namespace rt

@@ -1,0 +1,124 @@
+#pragma once
+// The engine: one frame of the frame phases, the build list and scene loads, and the systems it steps.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/loop/scheduler.h"
+#include "runtime/scene/scene.h"
+
+namespace rt {
+
+// A runtime service stepped at fixed places of the frame; see Engine::RunFrame for the order.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual int order() const { return 0; }  // lower runs first within a phase
+  virtual void FixedStep(float /*dt*/) {}  // after the fixed-step callbacks (physics lives here)
+  virtual void Tweens(float /*dt*/) {}
+  virtual void LateWork(float /*dt*/) {}
+  virtual void Render() {}
+  virtual void SceneUnloading(Scene& /*scene*/) {}
+  virtual void SceneLoaded(Scene& /*scene*/) {}
+  virtual void EndOfFrame() {}
+};
+
+// Fills a fresh scene; returns false with a message when the scene cannot be built.
+using SceneBuilder = std::function<bool(Scene& scene, std::string& error)>;
+
+struct SceneEntry {
+  std::string name;
+  SceneBuilder build;
+};
+
+struct EngineConfig {
+  int maxFixedStepsPerFrame = 8;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The running engine; one at a time.
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // One frame of `unscaledSeconds` of wall time (clamped to Time::maximumDeltaTime).
+  void RunFrame(float unscaledSeconds);
+
+  // Build list and scene loads. A load takes effect at the start of the next frame.
+  void SetBuildList(std::vector<SceneEntry> entries);
+  int sceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
+  const SceneEntry* BuildEntry(int index) const;
+  int BuildIndexOf(const std::string& name) const;
+  bool LoadScene(int buildIndex);
+  bool LoadScene(const std::string& name);
+  // Loads at once (outside a frame): for the first scene and for tests.
+  bool LoadSceneNow(int buildIndex);
+  bool loadPending() const { return pendingLoad_ >= 0; }
+  // An empty active scene that is not in the build list, for tests and tools.
+  Scene& UseEmptyScene(const std::string& name = "Scene");
+
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  // Keeps a root object across scene loads.
+  void DontDestroyOnLoad(SceneObject* root);
+
+  Scheduler& scheduler() { return scheduler_; }
+  void AddSystem(EngineSystem* system);
+  void RemoveSystem(EngineSystem* system);
+
+  // Destruction requests, carried out at the end of the frame or when their delay has passed.
+  void RequestDestroy(Component* component, float delay);
+  void RequestDestroy(SceneObject* object, float delay);
+
+  // Observers of scene loads, for traces.
+  std::function<void(const Scene&)> onSceneLoaded;
+  std::string lastLoadError;
+
+  // Every live component of the active and the persistent scene, for per-frame dispatch.
+  template <class F>
+  void ForEachComponent(F&& f);
+
+ private:
+  void ChangeScene();
+  bool BuildScene(int buildIndex);
+  void RunStarts();
+  void RunFixedSteps();
+  void RunDestroys(bool endOfFrame);
+  void DestroyNow(SceneObject* object);
+  void DestroyNow(Component* component);
+
+  EngineConfig config_;
+  std::vector<SceneEntry> buildList_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  int pendingLoad_ = -1;
+  Scheduler scheduler_;
+  std::vector<EngineSystem*> systems_;
+  double fixedAccumulator_ = 0;
+
+  struct DestroyRequest {
+    double due;
+    Ref<Component> component;
+    Ref<SceneObject> object;
+  };
+  std::vector<DestroyRequest> destroys_;
+};
+
+template <class F>
+void Engine::ForEachComponent(F&& f) {
+  for (Scene* scene : {persistent_.get(), active_.get()}) {
+    const auto& list = scene->components();
+    // New components added during the walk wait for the next frame.
+    size_t count = list.size();
+    for (size_t i = 0; i < count; ++i)
+      if (Component* c = list[i]) f(*c);
+  }
+}
+
+}  // namespace rt

@@ -1,0 +1,118 @@
+#pragma once
+// The base of every behaviour attached to a scene object, with the lifecycle steps the engine calls.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <typeindex>
+
+#include "runtime/core/ref.h"
+#include "runtime/scene/scene_object.h"
+
+namespace rt {
+
+class Collider;
+struct Collision;
+class Sequence;
+
+// Identifies one operation of one component, for cancelling delayed calls and for events.
+struct OperationKey {
+  const void* component = nullptr;
+  std::type_index type = typeid(void);
+  unsigned char bytes[16] = {};
+  bool operator==(const OperationKey& o) const {
+    return component == o.component && type == o.type && std::memcmp(bytes, o.bytes, sizeof bytes) == 0;
+  }
+  template <class C, class M>
+  static OperationKey Of(const C* component, M op) {
+    static_assert(sizeof(M) <= sizeof(bytes));
+    OperationKey key{component, typeid(M)};
+    std::memcpy(key.bytes, &op, sizeof(M));
+    return key;
+  }
+};
+
+class Component : public Trackable {
+ public:
+  Component() = default;
+  Component(const Component& other);  // copies the settings, not the place or the lifecycle state
+  Component& operator=(const Component&) = delete;
+  ~Component() override;
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const { return object_->transform; }
+  const std::string& name() const { return object_->name; }
+  bool hasObject() const { return object_ != nullptr; }
+
+  bool enabled() const { return enabled_; }
+  // Changing the flag runs the enable or disable step when the object is active.
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Lifecycle steps, in the order the engine calls them.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Contact steps: called whether or not the component is enabled.
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+
+  // Runs one of this component's operations after `delay` seconds of scaled time, even if the object is hidden.
+  template <class C>
+  void Invoke(void (C::*op)(), float delay) {
+    ScheduleCall(OperationKey::Of(this, op), [c = static_cast<C*>(this), op] { (c->*op)(); }, delay);
+  }
+  void InvokeLambda(std::function<void()> fn, float delay);
+  template <class C>
+  void CancelInvoke(void (C::*op)()) {
+    CancelCalls(OperationKey::Of(this, op));
+  }
+  template <class C>
+  bool IsInvoking(void (C::*op)()) const {
+    return HasCall(OperationKey::Of(this, op));
+  }
+  void CancelInvoke();  // all of this component's pending calls
+
+  // Timed sequences run on this component until they end or the component is destroyed.
+  void StartSequence(Sequence sequence);
+  void StopAllSequences();
+
+  // The registered type name (for logs, scene files and traces).
+  std::string TypeName() const;
+
+  // Engine bookkeeping.
+  void BindTo(SceneObject* object) { object_ = object; }
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+  bool enableCalled() const { return enableCalled_; }
+  bool destroyed() const { return destroyed_; }
+  void RunAwake();
+  void RunEnable();
+  void RunDisable();
+  void RunStart();
+  void RunDestroy();
+  // Marks this component as not yet started (used when a scene is rebuilt from a template).
+  void SetEnabledFlagOnly(bool enabled) { enabled_ = enabled; }
+
+ private:
+  void ScheduleCall(const OperationKey& key, std::function<void()> fn, float delay);
+  void CancelCalls(const OperationKey& key);
+  bool HasCall(const OperationKey& key) const;
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;
+  bool destroyed_ = false;
+};
+
+// Destroys a component or object at the end of the frame, or after `delay` seconds of scaled time.
+void Destroy(Component* component, float delay = 0);
+void Destroy(SceneObject* object, float delay = 0);
+
+}  // namespace rt

@@ -1,0 +1,106 @@
+#include "runtime/scene/scene.h"
+
+#include <algorithm>
+
+namespace rt {
+
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+  // Unload() has run the steps; only memory is left to free here.
+  components_.clear();
+  roots_.clear();
+}
+
+SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
+  if (parent) return parent->CreateChild(std::move(name));
+  auto o = std::make_unique<SceneObject>(std::move(name));
+  SceneObject* raw = o.get();
+  AdoptRoot(std::move(o));
+  return raw;
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (auto& r : roots_)
+    if (r->name == first)
+      return slash == std::string_view::npos ? r.get() : r->Find(path.substr(slash + 1));
+  return nullptr;
+}
+
+static int CountObjects(const SceneObject& o) {
+  int n = 1;
+  for (auto& c : o.children()) n += CountObjects(*c);
+  return n;
+}
+
+int Scene::objectCount() const {
+  int n = 0;
+  for (auto& r : roots_) n += CountObjects(*r);
+  return n;
+}
+
+void Scene::Activate() {
+  building_ = false;
+  // Creation order is file order: objects depth first, components in their order.
+  std::vector<Ref<Component>> order;
+  order.reserve(components_.size());
+  std::vector<SceneObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components()) order.emplace_back(c.get());
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+  }
+  for (auto& ref : order) {
+    Component* c = ref.get();
+    if (!c || c->destroyed() || !c->object().activeInHierarchy()) continue;
+    c->RunAwake();
+    if (c->enabled()) c->RunEnable();
+  }
+}
+
+void Scene::Unregister(Component* c) {
+  auto it = std::find(components_.begin(), components_.end(), c);
+  if (it != components_.end()) {
+    *it = nullptr;
+    hasHoles_ = true;
+  }
+}
+
+void Scene::CompactComponents() {
+  if (!hasHoles_) return;
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  hasHoles_ = false;
+}
+
+std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* root) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == root; });
+  if (it == roots_.end()) return nullptr;
+  std::unique_ptr<SceneObject> owned = std::move(*it);
+  roots_.erase(it);
+  return owned;
+}
+
+void Scene::AdoptRoot(std::unique_ptr<SceneObject> root, int index) {
+  root->SetSceneRecursive(this);
+  if (index < 0 || index >= static_cast<int>(roots_.size()))
+    roots_.push_back(std::move(root));
+  else
+    roots_.insert(roots_.begin() + index, std::move(root));
+}
+
+void Scene::Unload() {
+  std::vector<Ref<Component>> all(components_.begin(), components_.end());
+  for (auto& r : all)
+    if (Component* c = r.get()) c->RunDisable();
+  for (auto& r : all)
+    if (Component* c = r.get()) c->RunDestroy();
+  components_.clear();
+  roots_.clear();
+  hasHoles_ = false;
+}
+
+}  // namespace rt

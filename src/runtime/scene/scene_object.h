@@ -1,0 +1,113 @@
+#pragma once
+// A scene object: name, tag, active flag, a transform, components, and the children it owns.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "runtime/core/ref.h"
+#include "runtime/scene/transform.h"
+
+namespace rt {
+
+class Component;
+class Scene;
+
+class SceneObject : public Trackable {
+ public:
+  explicit SceneObject(std::string name = "Object");
+  ~SceneObject() override;
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  Transform transform{*this};
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  // Switching on or off runs the enable or disable steps of this object's components and its children's.
+  void SetActive(bool active);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  Scene* scene() const { return scene_; }
+  SceneObject* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+  SceneObject* CreateChild(std::string childName);
+  SceneObject* Find(std::string_view path) const;  // "a/b" below this object
+  std::string Path() const;                        // "root/a/b" from the scene root
+  bool pendingDestroy() const { return pendingDestroy_; }
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& child : children_)
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+      if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Engine internals: attaching, moving and detaching ownership within the hierarchy.
+  void Attach(std::unique_ptr<Component> component);
+  std::unique_ptr<Component> DetachComponent(Component* component);
+  std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
+  void AdoptChild(std::unique_ptr<SceneObject> child, int index = -1);
+  void SetSceneRecursive(Scene* scene);
+  void MarkPendingDestroy() { pendingDestroy_ = true; }
+  // Runs the enable or disable steps for a change of active-in-hierarchy from `was` to now.
+  void PropagateActivation(bool wasActiveInHierarchy);
+
+ private:
+  friend class Transform;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
+  }
+
+  bool activeSelf_ = true;
+  bool pendingDestroy_ = false;
+  Scene* scene_ = nullptr;
+  SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+};
+
+}  // namespace rt

@@ -1,0 +1,167 @@
+#include "runtime/scene/transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "runtime/scene/scene.h"
+#include "runtime/scene/scene_object.h"
+
+namespace rt {
+namespace {
+uint64_t g_poseClock = 0;
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  localVersion_ = ++g_poseClock;
+}
+
+void Transform::SetLocalRotation(const Quat& q) {
+  localRotation_ = glm::normalize(q);
+  localVersion_ = ++g_poseClock;
+}
+
+void Transform::SetLocalScale(const Vec3& s) {
+  localScale_ = s;
+  localVersion_ = ++g_poseClock;
+}
+
+uint64_t Transform::version() const {
+  uint64_t v = localVersion_;
+  for (Transform* p = parent(); p; p = p->parent()) v = std::max(v, p->localVersion_);
+  return v;
+}
+
+Transform* Transform::parent() const {
+  SceneObject* p = owner_->parent();
+  return p ? &p->transform : nullptr;
+}
+
+Vec3 Transform::position() const {
+  Transform* p = parent();
+  if (!p) return localPosition_;
+  return p->TransformPoint(localPosition_);
+}
+
+Quat Transform::rotation() const {
+  Quat q = localRotation_;
+  for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+  return q;
+}
+
+Vec3 Transform::lossyScale() const {
+  Vec3 s = localScale_;
+  for (Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
+  return s;
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+  Transform* p = parent();
+  return p ? p->localToWorldMatrix() * local : local;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  return position() + rotation() * (lossyScale() * local);
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  Vec3 s = lossyScale();
+  Vec3 d = glm::inverse(rotation()) * (world - position());
+  auto safe = [](float v) { return v == 0 ? 1e-12f : v; };
+  return {d.x / safe(s.x), d.y / safe(s.y), d.z / safe(s.z)};
+}
+
+void Transform::SetPosition(const Vec3& p) {
+  Transform* par = parent();
+  SetLocalPosition(par ? par->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(const Quat& q) {
+  Transform* par = parent();
+  SetLocalRotation(par ? glm::inverse(par->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  SceneObject& self = *owner_;
+  if (newParent == parent()) return;
+  if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;  // no cycles
+  Vec3 worldPos = position();
+  Quat worldRot = rotation();
+  Vec3 worldScale = lossyScale();
+  bool wasActive = self.activeInHierarchy();
+
+  std::unique_ptr<SceneObject> owned;
+  if (SceneObject* oldParent = self.parent())
+    owned = oldParent->DetachChild(&self);
+  else if (self.scene())
+    owned = self.scene()->DetachRoot(&self);
+  if (!owned) return;
+
+  if (newParent) {
+    if (newParent->object().scene() != self.scene()) {
+      // Moving across scenes keeps the component lists in step.
+      Scene* from = self.scene();
+      Scene* to = newParent->object().scene();
+      std::vector<Component*> moved;
+      std::vector<SceneObject*> stack{owned.get()};
+      while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components()) moved.push_back(c.get());
+        for (auto& ch : o->children()) stack.push_back(ch.get());
+      }
+      if (from)
+        for (Component* c : moved) from->Unregister(c);
+      newParent->object().AdoptChild(std::move(owned));
+      if (to)
+        for (Component* c : moved) to->Register(c);
+    } else {
+      newParent->object().AdoptChild(std::move(owned));
+    }
+  } else if (self.scene()) {
+    self.scene()->AdoptRoot(std::move(owned));
+  }
+
+  if (worldPositionStays) {
+    SetRotation(worldRot);
+    Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
+    auto safe = [](float v) { return v == 0 ? 1e-12f : v; };
+    SetLocalScale({worldScale.x / safe(ps.x), worldScale.y / safe(ps.y), worldScale.z / safe(ps.z)});
+    SetPosition(worldPos);
+  } else {
+    localVersion_ = ++g_poseClock;
+  }
+  self.PropagateActivation(wasActive);
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+  const auto& ch = owner_->children();
+  if (index < 0 || index >= static_cast<int>(ch.size())) return nullptr;
+  return &ch[static_cast<size_t>(index)]->transform;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  SceneObject* o = owner_->Find(path);
+  return o ? &o->transform : nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t == &ancestor) return true;
+  return false;
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent()) t = t->parent();
+  return *t;
+}
+
+}  // namespace rt

@@ -1,0 +1,70 @@
+#pragma once
+// A scene object's pose: local position, rotation and scale relative to its parent.
+#include <string_view>
+
+#include "runtime/core/math.h"
+
+namespace rt {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& object() const { return *owner_; }
+
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& p);
+  void SetLocalRotation(const Quat& q);
+  void SetLocalScale(const Vec3& s);
+  Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+  Vec3 eulerAngles() const { return EulerAngles(rotation()); }
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
+
+  Vec3 forward() const { return Forward(rotation()); }
+  Vec3 up() const { return Up(rotation()); }
+  Vec3 right() const { return Right(rotation()); }
+
+  Mat4 localToWorldMatrix() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+  void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+
+  // Hierarchy. Re-parenting keeps the world pose unless asked not to; nullptr detaches to the scene root.
+  Transform* parent() const;
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  Transform* Find(std::string_view path) const;  // "child/grandchild" under this transform
+  bool IsChildOf(const Transform& ancestor) const;
+  Transform& root();
+
+  // Bumped on every change of this pose or an ancestor's; lets physics tell code moves from its own writes.
+  uint64_t version() const;
+
+ private:
+  friend class SceneObject;
+  void Touch() { ++localVersion_; }
+
+  SceneObject* owner_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  uint64_t localVersion_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/loop/engine.h"
+#include "support/test_world.h"
+
+using namespace rt;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+ public:
+  std::string tagName;
+  Recorder* enableOnUpdate = nullptr;
+  bool loadOnUpdate = false;
+  void Awake() override { g_calls.push_back(tagName + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(tagName + ".OnEnable"); }
+  void Start() override { g_calls.push_back(tagName + ".Start"); }
+  void Update() override {
+    g_calls.push_back(tagName + ".Update");
+    if (enableOnUpdate) {
+      enableOnUpdate->SetEnabled(true);
+      enableOnUpdate = nullptr;
+    }
+    if (loadOnUpdate) {
+      loadOnUpdate = false;
+      Engine::Current().LoadScene(1);
+      g_calls.push_back("load requested");
+    }
+  }
+  void OnDisable() override { g_calls.push_back(tagName + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(tagName + ".OnDestroy"); }
+};
+
+Recorder* AddRecorder(SceneObject* o, const std::string& name, bool enabled = true) {
+  auto* r = o->AddComponent<Recorder>();
+  r->tagName = name;
+  r->SetEnabledFlagOnly(enabled);
+  return r;
+}
+
+int IndexOf(const std::string& call) {
+  for (size_t i = 0; i < g_calls.size(); ++i)
+    if (g_calls[i] == call) return static_cast<int>(i);
+  return -1;
+}
+
+class FrameOrder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_calls.clear();
+    world.engine().SetBuildList({
+        {"first",
+         [](Scene& s, std::string&) {
+           SceneObject* a = s.CreateObject("a");
+           AddRecorder(a, "A1");
+           AddRecorder(a, "A2", false);
+           SceneObject* b = s.CreateObject("b");
+           AddRecorder(b, "B")->loadOnUpdate = true;
+           SceneObject* hidden = s.CreateObject("hidden");
+           hidden->SetActive(false);
+           AddRecorder(hidden, "H");
+           return true;
+         }},
+        {"second",
+         [](Scene& s, std::string&) {
+           AddRecorder(s.CreateObject("c"), "C");
+           return true;
+         }},
+    });
+  }
+  testing_support::TestWorld world;
+};
+
+TEST_F(FrameOrder, CreationAndEnableStepsOfAWholeSceneRunBeforeAnyFirstFrame) {
+  ASSERT_TRUE(world.engine().LoadSceneNow(0));
+  world.Frame();
+  std::vector<std::string> expected = {"A1.Awake", "A1.OnEnable", "A2.Awake", "B.Awake", "B.OnEnable", "A1.Start",
+                                       "B.Start",  "A1.Update",   "B.Update", "load requested"};
+  EXPECT_EQ(g_calls, expected);  // the hidden object's component is not created until it is shown
+}
+
+TEST_F(FrameOrder, ASceneLoadRequestedInAFrameHappensAfterThatFrame) {
+  world.engine().LoadSceneNow(0);
+  world.Frame();
+  EXPECT_EQ(world.scene().name(), "first");
+  g_calls.clear();
+  world.Frame();
+  EXPECT_EQ(world.scene().name(), "second");
+  EXPECT_EQ(world.scene().buildIndex(), 1);
+  // Old scene: every disable step, then every destroy step; then the new scene's steps.
+  int lastDisable = IndexOf("B.OnDisable"), firstDestroy = IndexOf("A1.OnDestroy");
+  ASSERT_GE(lastDisable, 0);
+  EXPECT_LT(IndexOf("A1.OnDisable"), lastDisable);
+  EXPECT_LT(lastDisable, firstDestroy);
+  EXPECT_LT(IndexOf("H.OnDestroy"), 0);  // never created, so never destroyed
+  EXPECT_LT(IndexOf("B.OnDestroy"), IndexOf("C.Awake"));
+  EXPECT_LT(IndexOf("C.OnEnable"), IndexOf("C.Start"));
+}
+
+TEST_F(FrameOrder, AComponentEnabledMidFrameStartsOnTheNextFrame) {
+  world.engine().LoadSceneNow(0);
+  auto* a2 = world.scene().Find("a")->GetComponents<Recorder>()[1];
+  auto* b = world.scene().Find("b")->GetComponent<Recorder>();
+  b->loadOnUpdate = false;
+  b->enableOnUpdate = a2;
+  world.Frame();
+  EXPECT_GE(IndexOf("A2.OnEnable"), 0);
+  EXPECT_LT(IndexOf("A2.Start"), 0);
+  world.Frame();
+  EXPECT_LT(IndexOf("A2.Start"), IndexOf("A2.Update"));
+  EXPECT_GE(IndexOf("A2.Start"), 0);
+}
+
+TEST_F(FrameOrder, ShowingAndHidingRunsEnableAndDisableStepsDownTheHierarchy) {
+  world.engine().LoadSceneNow(0);
+  SceneObject* hidden = world.scene().Find("hidden");
+  SceneObject* child = world.Object("child", hidden);
+  AddRecorder(child, "K");
+  g_calls.clear();
+  hidden->SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"H.Awake", "H.OnEnable", "K.Awake", "K.OnEnable"}));
+  g_calls.clear();
+  hidden->SetActive(false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"H.OnDisable", "K.OnDisable"}));
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+}
+
+TEST_F(FrameOrder, DestroyTakesEffectAtTheEndOfTheFrameAndEmptiesReferences) {
+  world.engine().LoadSceneNow(0);
+  SceneObject* b = world.scene().Find("b");
+  b->GetComponent<Recorder>()->loadOnUpdate = false;
+  SceneObject* a = world.scene().Find("a");
+  Ref<SceneObject> ref(a);
+  Ref<Component> comp(a->GetComponent<Recorder>());
+  Destroy(a);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  world.Frame();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(comp);
+  EXPECT_EQ(world.scene().Find("a"), nullptr);
+  EXPECT_GE(IndexOf("A1.OnDestroy"), 0);
+
+  Ref<SceneObject> later(b);
+  Destroy(b, 0.5f);
+  world.RunFor(0.4);
+  EXPECT_TRUE(later);
+  world.RunFor(0.2);
+  EXPECT_FALSE(later);
+}
+}  // namespace

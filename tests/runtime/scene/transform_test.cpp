@@ -1,0 +1,55 @@
+#include "runtime/scene/transform.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_world.h"
+
+using namespace rt;
+
+TEST(Transform, ReparentingKeepsTheWorldPose) {
+  struct Case {
+    Vec3 parentPos;
+    Vec3 parentEuler;
+    Vec3 parentScale;
+  } cases[] = {
+      {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+      {{3, -2, 10}, {0, 90, 0}, {1, 1, 1}},
+      {{1, 2, 3}, {30, 45, 60}, {2, 2, 2}},
+      {{-5, 0, 4}, {0, 0, 180}, {1, 0.5f, 1}},
+  };
+  testing_support::TestWorld world;
+  for (const Case& c : cases) {
+    SceneObject* parent = world.Object("parent");
+    parent->transform.SetLocalPosition(c.parentPos);
+    parent->transform.SetLocalRotation(Euler(c.parentEuler));
+    parent->transform.SetLocalScale(c.parentScale);
+    SceneObject* child = world.Object("child");
+    child->transform.SetPosition({1, 2, 3});
+    child->transform.SetRotation(Euler(10, 20, 30));
+
+    child->transform.SetParent(&parent->transform);
+    EXPECT_EQ(child->parent(), parent);
+    EXPECT_TRUE(Approximately(child->transform.position(), {1, 2, 3}, 1e-3f));
+    EXPECT_TRUE(SameRotation(child->transform.rotation(), Euler(10, 20, 30), 0.05f));
+
+    child->transform.SetParent(nullptr);
+    EXPECT_EQ(child->parent(), nullptr);
+    EXPECT_TRUE(Approximately(child->transform.position(), {1, 2, 3}, 1e-3f));
+  }
+}
+
+TEST(Transform, ChildrenKeepTheirOrderAndMoveWithTheParent) {
+  testing_support::TestWorld world;
+  SceneObject* parent = world.Object("parent");
+  SceneObject* a = world.Object("a", parent);
+  SceneObject* b = world.Object("b", parent);
+  b->transform.SetLocalPosition({0, 1, 0});
+  EXPECT_EQ(parent->transform.childCount(), 2);
+  EXPECT_EQ(&parent->transform.GetChild(0)->object(), a);
+  EXPECT_EQ(&parent->transform.GetChild(1)->object(), b);
+  EXPECT_EQ(parent->transform.GetChild(2), nullptr);
+  parent->transform.SetPosition({0, 0, 5});
+  EXPECT_TRUE(Approximately(b->transform.position(), {0, 1, 5}));
+  EXPECT_EQ(world.scene().Find("parent/b"), b);
+  EXPECT_EQ(b->Path(), "parent/b");
+}
