@@ -14,7 +14,7 @@ struct SinkTable {
   int nextId = 1;
   bool stderrEnabled = true;
   std::set<std::string> saidOnce;
-  ContextNamer namer = nullptr;
+  Log::ContextNamer namer = nullptr;
 };
 
 SinkTable& Table() {
