@@ -6,7 +6,9 @@
 // - Loopback: OpenAL's loopback device (ALC_SOFT_loopback); nothing plays until Render or Update asks for samples,
 //   so tests read the real mix and headless runs follow game time exactly.
 // - Null: silent; voices still start, advance with Update and end, so is-playing and lengths stay right.
-// Auto mode opens the output device and falls back to Null when there is none.
+// Auto mode opens the output device and falls back to Null when there is none (under ALSOFT_DRIVERS=null OpenAL
+// opens its own silent device, which runs on the wall clock). Headless deterministic runs use Null or Loopback,
+// whose time is only what Update is given.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,7 +54,7 @@ class AudioDevice {
   AudioDevice& operator=(const AudioDevice&) = delete;
 
   AudioBackend Backend() const;
-  // OpenAL's name of the open device ("No Output" under ALSOFT_DRIVERS=null), or "null".
+  // OpenAL's name of the open device, "loopback", or "null".
   const std::string& DeviceName() const;
   // Loopback: the render rate; otherwise the nominal 44100.
   int SampleRate() const;
