@@ -97,8 +97,8 @@ struct AudioDevice::Impl {
       Log::Warning("AudioDevice: cannot create an OpenAL context; sounds are silent");
       return false;
     }
-    const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    deviceName = spec ? spec : "OpenAL";
+    const ALCchar* specifier = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    deviceName = specifier ? specifier : "OpenAL";
     ALCint freq = 0;
     alcGetIntegerv(device, ALC_FREQUENCY, 1, &freq);
     if (freq > 0) sampleRate = freq;
