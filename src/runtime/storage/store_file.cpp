@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -218,6 +219,8 @@ StoreFile::Outcome StoreFile::TryOpen(const std::filesystem::path& file, StoreVa
     const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
     if (!verdict || std::strcmp(verdict, "ok") != 0) {
       reason = std::string("integrity check failed: ") + (verdict ? verdict : "no answer");
+      std::replace(reason.begin(), reason.end(), '\n', ' ');
+      if (reason.size() > 200) reason = reason.substr(0, 200) + "...";
       Close();
       return Outcome::Damaged;
     }
