@@ -53,6 +53,14 @@ std::string ErrorText(sqlite3* db) {
   return text;
 }
 
+// SQLite says "unable to open database file" for a folder it may not write in; say so plainly.
+std::string ErrorText(sqlite3* db, const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path();
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
+    return "the folder cannot be written to (" + std::string(std::strerror(errno)) + ")";
+  return ErrorText(db);
+}
+
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // A lock held by another copy of the game, or no memory, says nothing about the file.
@@ -163,7 +171,7 @@ StoreFile::Outcome StoreFile::TryOpen(const std::filesystem::path& file, StoreVa
   const int openRc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_ = db;
   auto failure = [&](int rc) {
-    reason = ErrorText(db_);
+    reason = ErrorText(db_, file);
     Close();
     return existed && !IsTransient(rc) ? Outcome::Damaged : Outcome::Unavailable;
   };
@@ -192,7 +200,7 @@ StoreFile::Outcome StoreFile::TryOpen(const std::filesystem::path& file, StoreVa
       const int rc = sqlite3_extended_errcode(db_);
       Exec(db_, "ROLLBACK");
       // A brand-new store that cannot be written is a folder problem, not damage.
-      reason = ErrorText(db_);
+      reason = ErrorText(db_, file);
       Close();
       return IsTransient(rc) || !existed ? Outcome::Unavailable : Outcome::Damaged;
     }
@@ -242,6 +250,7 @@ bool StoreFile::Open(const std::filesystem::path& file, StoreValues& values, std
     return false;
   }
   std::string reason;
+  path_ = file;
   const Outcome outcome = TryOpen(file, values, reason);
   if (outcome == Outcome::Loaded) return true;
   if (outcome == Outcome::Unavailable) {
@@ -268,7 +277,7 @@ bool StoreFile::Write(bool clearAll, const StoreChanges& changes, std::string& e
     return false;
   }
   auto fail = [&] {
-    error = ErrorText(db_);
+    error = ErrorText(db_, path_);
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return false;
   };

@@ -39,6 +39,7 @@ class StoreFile {
   Outcome TryOpen(const std::filesystem::path& file, StoreValues& values, std::string& reason);
 
   sqlite3* db_ = nullptr;
+  std::filesystem::path path_;
 };
 
 }  // namespace rt
