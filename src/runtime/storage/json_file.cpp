@@ -23,6 +23,14 @@ bool Fail(std::string* error, std::string text) {
 
 std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
 
+// The library's messages start with a "[json.exception.<kind>.<id>] " tag that says nothing to a player.
+std::string Cause(const std::exception& e) {
+  std::string what = e.what();
+  if (const auto end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
+    what.erase(0, end + 2);
+  return what;
+}
+
 std::string ErrnoText(int code) { return std::strerror(code); }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -56,7 +64,7 @@ bool JsonFile::Exists(const std::filesystem::path& file) {
 std::optional<std::string> JsonFile::ReadText(const std::filesystem::path& file, std::string* error) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    Fail(error, "cannot read " + Quoted(file) + ": " + ErrnoText(errno));
+    Fail(error, "Cannot read " + Quoted(file) + ": " + ErrnoText(errno));
     return std::nullopt;
   }
   std::string text;
@@ -68,7 +76,7 @@ std::optional<std::string> JsonFile::ReadText(const std::filesystem::path& file,
       if (errno == EINTR) continue;
       const int code = errno;
       ::close(fd);
-      Fail(error, "cannot read " + Quoted(file) + ": " + ErrnoText(code));
+      Fail(error, "Cannot read " + Quoted(file) + ": " + ErrnoText(code));
       return std::nullopt;
     }
     text.append(buffer, static_cast<size_t>(got));
@@ -82,15 +90,15 @@ bool JsonFile::WriteText(const std::filesystem::path& file, std::string_view tex
   const std::filesystem::path folder = target.parent_path();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) return Fail(error, "cannot write " + Quoted(file) + ": folder cannot be created: " + ec.message());
+  if (ec) return Fail(error, "Cannot write " + Quoted(file) + ": folder cannot be created: " + ec.message());
 
   std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return Fail(error, "cannot write " + Quoted(file) + ": " + ErrnoText(errno));
+  if (fd < 0) return Fail(error, "Cannot write " + Quoted(file) + ": " + ErrnoText(errno));
   auto abandon = [&](int code) {
     ::close(fd);
     ::unlink(temp.c_str());
-    return Fail(error, "cannot write " + Quoted(file) + ": " + ErrnoText(code));
+    return Fail(error, "Cannot write " + Quoted(file) + ": " + ErrnoText(code));
   };
   // mkstemp makes owner-only files; save files are ordinary user files.
   if (::fchmod(fd, 0644) != 0) return abandon(errno);
@@ -99,15 +107,15 @@ bool JsonFile::WriteText(const std::filesystem::path& file, std::string_view tex
   if (::close(fd) != 0) {
     const int code = errno;
     ::unlink(temp.c_str());
-    return Fail(error, "cannot write " + Quoted(file) + ": " + ErrnoText(code));
+    return Fail(error, "Cannot write " + Quoted(file) + ": " + ErrnoText(code));
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int code = errno;
     ::unlink(temp.c_str());
-    return Fail(error, "cannot write " + Quoted(file) + ": " + ErrnoText(code));
+    return Fail(error, "Cannot write " + Quoted(file) + ": " + ErrnoText(code));
   }
   if (!SyncFolder(folder))
-    return Fail(error, "wrote " + Quoted(file) + " but its folder could not be synced: " + ErrnoText(errno));
+    return Fail(error, "Wrote " + Quoted(file) + " but its folder could not be synced: " + ErrnoText(errno));
   return true;
 }
 
@@ -116,11 +124,7 @@ std::optional<nlohmann::json> JsonFile::Parse(std::string_view text, const std::
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " tag; keep line, column and cause.
-    std::string what = e.what();
-    if (const auto end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-      what.erase(0, end + 2);
-    Fail(error, Quoted(file) + " is not valid JSON: " + what);
+    Fail(error, Quoted(file) + " is not valid JSON: " + Cause(e));
   }
   return std::nullopt;
 }
@@ -138,7 +142,7 @@ bool JsonFile::WriteJson(const std::filesystem::path& file, const nlohmann::json
     text = value.dump(indent);
   } catch (const nlohmann::json::exception& e) {
     // Only text that is not UTF-8 fails here.
-    return Fail(error, "cannot write " + Quoted(file) + ": " + e.what());
+    return Fail(error, "Cannot write " + Quoted(file) + ": " + Cause(e));
   }
   return WriteText(file, text, error);
 }

@@ -51,7 +51,10 @@ void Put(std::string_view key, StoreValue value) {
 
 std::filesystem::path KeyValueStore::DefaultFile() { return DataFolder::Location() / "store.sqlite"; }
 
-std::filesystem::path KeyValueStore::File() { return Opened().path; }
+std::filesystem::path KeyValueStore::File() {
+  const StoreState& state = State();
+  return state.opened ? state.path : DefaultFile();
+}
 
 bool KeyValueStore::Open(const std::filesystem::path& file) {
   StoreState& state = State();

@@ -30,6 +30,7 @@ class KeyValueStore {
   static bool Close();
   // store.sqlite in the data folder, which the first use opens if Open was not called.
   static std::filesystem::path DefaultFile();
+  // The file in use, or the one the first use will open.
   static std::filesystem::path File();
 
   static bool HasKey(std::string_view key);
