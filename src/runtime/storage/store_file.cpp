@@ -63,10 +63,11 @@ std::string ErrorText(sqlite3* db, const std::filesystem::path& file) {
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-// A lock held by another copy of the game, or no memory, says nothing about the file.
-bool IsTransient(int rc) {
+// Only these say the bytes are bad; locks, permissions, a full disk or I/O errors
+// are the machine's trouble, and the file is left where it is.
+bool IsDamage(int rc) {
   const int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM || primary == SQLITE_INTERRUPT;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
 std::optional<int> PragmaInt(sqlite3* db, const char* sql) {
@@ -101,41 +102,47 @@ bool SetAside(const std::filesystem::path& file, std::filesystem::path& aside, s
   return true;
 }
 
-bool LoadRows(sqlite3* db, StoreValues& values, std::string& reason) {
+// SQLITE_OK, SQLITE_CORRUPT for a row this store never writes, or SQLite's read error.
+int LoadRows(sqlite3* db, StoreValues& values, std::string& reason) {
   Statement st(db, "SELECT key, kind, value FROM kv");
   int rc;
   while ((rc = st.Step()) == SQLITE_ROW) {
     sqlite3_stmt* row = st.get();
     if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
       reason = "a key that is not text";
-      return false;
+      return SQLITE_CORRUPT;
     }
     const std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
                           static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-    const int kind = sqlite3_column_int(row, 1);
+    // Types first: reading a column as a number may convert it.
+    const bool kindIsInt = sqlite3_column_type(row, 1) == SQLITE_INTEGER;
     const int type = sqlite3_column_type(row, 2);
-    if (sqlite3_column_type(row, 1) == SQLITE_INTEGER && kind == kKindInt && type == SQLITE_INTEGER) {
+    const int kind = sqlite3_column_int(row, 1);
+    if (kindIsInt && kind == kKindInt && type == SQLITE_INTEGER) {
       const sqlite3_int64 v = sqlite3_column_int64(row, 2);
       if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
         reason = "key '" + key + "' holds an integer out of range";
-        return false;
+        return SQLITE_CORRUPT;
       }
       values[key] = static_cast<std::int32_t>(v);
-    } else if (sqlite3_column_type(row, 1) == SQLITE_INTEGER && kind == kKindFloat &&
-               (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
+    } else if (kindIsInt && kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
       // SQLite keeps NaN as NULL.
-      values[key] = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                        : static_cast<float>(sqlite3_column_double(row, 2));
+      const double v = type == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : sqlite3_column_double(row, 2);
+      if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
+        reason = "key '" + key + "' holds a number too large for a float";
+        return SQLITE_CORRUPT;
+      }
+      values[key] = static_cast<float>(v);
     } else {
       reason = "key '" + key + "' holds a value of an unknown kind";
-      return false;
+      return SQLITE_CORRUPT;
     }
   }
   if (rc != SQLITE_DONE) {
     reason = ErrorText(db);
-    return false;
+    return rc;
   }
-  return true;
+  return SQLITE_OK;
 }
 
 }  // namespace
@@ -171,9 +178,10 @@ StoreFile::Outcome StoreFile::TryOpen(const std::filesystem::path& file, StoreVa
   const int openRc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_ = db;
   auto failure = [&](int rc) {
-    reason = ErrorText(db_, file);
+    const bool damaged = existed && IsDamage(rc);
+    reason = damaged ? ErrorText(db_) : ErrorText(db_, file);
     Close();
-    return existed && !IsTransient(rc) ? Outcome::Damaged : Outcome::Unavailable;
+    return damaged ? Outcome::Damaged : Outcome::Unavailable;
   };
   if (openRc != SQLITE_OK) return failure(openRc);
   sqlite3_extended_result_codes(db_, 1);
@@ -186,9 +194,12 @@ StoreFile::Outcome StoreFile::TryOpen(const std::filesystem::path& file, StoreVa
   }
   if (!Exec(db_, "PRAGMA synchronous=FULL")) return failure(sqlite3_errcode(db_));
 
-  Statement count(db_, "SELECT count(*) FROM sqlite_schema");
-  if (count.Step() != SQLITE_ROW) return failure(count.rc());
-  const int objects = sqlite3_column_int(count.get(), 0);
+  int objects = 0;
+  {
+    Statement count(db_, "SELECT count(*) FROM sqlite_schema");
+    if (count.Step() != SQLITE_ROW) return failure(count.rc());
+    objects = sqlite3_column_int(count.get(), 0);
+  }
   if (objects == 0) {
     const std::string create =
         "BEGIN IMMEDIATE;"
@@ -197,12 +208,8 @@ StoreFile::Outcome StoreFile::TryOpen(const std::filesystem::path& file, StoreVa
         "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
         "COMMIT;";
     if (sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-      const int rc = sqlite3_extended_errcode(db_);
-      Exec(db_, "ROLLBACK");
-      // A brand-new store that cannot be written is a folder problem, not damage.
-      reason = ErrorText(db_, file);
-      Close();
-      return IsTransient(rc) || !existed ? Outcome::Unavailable : Outcome::Damaged;
+      // Closing rolls the half-made store back.
+      return failure(sqlite3_extended_errcode(db_));
     }
     return Outcome::Loaded;
   }
@@ -233,11 +240,10 @@ StoreFile::Outcome StoreFile::TryOpen(const std::filesystem::path& file, StoreVa
       return Outcome::Damaged;
     }
   }
-  if (!LoadRows(db_, values, reason)) {
-    const int rc = sqlite3_extended_errcode(db_);
+  if (const int rc = LoadRows(db_, values, reason); rc != SQLITE_OK) {
     Close();
     values.clear();
-    return IsTransient(rc) ? Outcome::Unavailable : Outcome::Damaged;
+    return IsDamage(rc) ? Outcome::Damaged : Outcome::Unavailable;
   }
   return Outcome::Loaded;
 }

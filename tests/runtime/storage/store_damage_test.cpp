@@ -114,6 +114,16 @@ const Damage kDamages[] = {
        MakeStore(f);
        RunSql(f, "UPDATE kv SET value = 5000000000 WHERE key = 'key-number-3';");
      }},
+    {"FloatOutOfRange",
+     [](const auto& f) {
+       MakeStore(f);
+       RunSql(f, "UPDATE kv SET kind = 1, value = 1e300 WHERE key = 'key-number-3';");
+     }},
+    {"UnknownLayoutVersion",
+     [](const auto& f) {
+       MakeStore(f);
+       RunSql(f, "PRAGMA user_version = 2;");
+     }},
     {"FolderInItsPlace", [](const auto& f) { std::filesystem::create_directory(f); }},
     {"NoReadPermission",
      [](const auto& f) {
