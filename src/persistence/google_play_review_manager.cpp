@@ -37,12 +37,15 @@ rt::Sequence GooglePlayReviewManager::RequestAReview() {
 
   _reviewManager = std::make_shared<rt::ReviewClient>();
   const auto request = _reviewManager->RequestReviewFlow();
-  co_await rt::WaitUntil{[request] { return request->isDone(); }};
+  // Named awaitables: g++ 12 destroys a temporary awaitable twice when the sequence ends early.
+  const rt::WaitUntil requested{[request] { return request->isDone(); }};
+  co_await requested;
   if (request->error() != rt::ReviewErrorCode::NoError) co_return;
 
   _playReviewInfo = request->result();
   const auto launch = _reviewManager->LaunchReviewFlow(*_playReviewInfo);
-  co_await rt::WaitUntil{[launch] { return launch->isDone(); }};
+  const rt::WaitUntil launched{[launch] { return launch->isDone(); }};
+  co_await launched;
   // The launch's own error is not acted on: a declined dialog ends like a finished one.
   _playReviewInfo.reset();
 }
