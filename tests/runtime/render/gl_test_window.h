@@ -1,0 +1,16 @@
+#pragma once
+// One offscreen GL window shared by the render tests; opening a context costs time.
+#include <memory>
+
+#include "runtime/render/gl_renderer.h"
+#include "runtime/render/render_window.h"
+
+namespace rt::test {
+
+RenderWindow& SharedWindow();
+GlRenderer& SharedRenderer();
+
+// A small outdoor frame: camera above the ground looking down the +z axis.
+FrameDesc OutdoorFrame(int width = 320, int height = 240);
+
+}  // namespace rt::test
