@@ -87,15 +87,16 @@ float Shadow() {
   if (uShadows == 0) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // A 4x4 grid of filtered comparisons: a soft edge with no noise.
-  float sum = 0.0;
-  float step = uShadowTexel * uShadowSoftness;
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) {
-      vec2 o = (vec2(x, y) - 1.5) * step;
-      sum += texture(uShadowMap, vec3(p.xy + o, p.z - 0.0005));
+  // A 5x5 tent of filtered comparisons: a soft edge without noise or visible steps.
+  float sum = 0.0, weights = 0.0;
+  float step = uShadowTexel * uShadowSoftness * 0.75;
+  for (int y = -2; y <= 2; ++y)
+    for (int x = -2; x <= 2; ++x) {
+      float w = (3.0 - abs(float(x))) * (3.0 - abs(float(y)));
+      sum += w * texture(uShadowMap, vec3(p.xy + vec2(x, y) * step, p.z - 0.0005));
+      weights += w;
     }
-  float s = sum / 16.0;
+  float s = sum / weights;
   // Fade out towards the edge of the covered area instead of a hard border.
   vec2 edge = min(p.xy, 1.0 - p.xy);
   return mix(1.0, s, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
@@ -107,7 +108,9 @@ void main() {
   vec3 l = -uLightDirection;
   if (uWater == 1) {
     vec2 p = vWorld.xz;
-    n = normalize(n + 0.06 * vec3(sin(p.x * 3.1 + uTime * 2.3) + sin(p.y * 2.3 - uTime * 1.7), 0.0,
+    // Fine ripples fade with distance, where they would only sparkle.
+    float ripple = 0.06 * clamp(1.0 - length(vWorld - uCameraPosition) / 45.0, 0.0, 1.0);
+    n = normalize(n + ripple * vec3(sin(p.x * 3.1 + uTime * 2.3) + sin(p.y * 2.3 - uTime * 1.7), 0.0,
                                   cos(p.y * 3.7 + uTime * 2.9) + cos(p.x * 2.1 + uTime * 1.9)));
   }
   vec3 base = ToLinear(uColour.rgb);
