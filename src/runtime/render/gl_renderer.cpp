@@ -19,6 +19,7 @@ namespace rt {
 struct GlRenderer::Matrices {
   glm::mat4 view, projection, viewProjection, lightViewProjection{1.0f};
   float shadowTexelWorld = 0.0f;  // metres one shadow texel covers
+  float pixelsPerMetre = 1.0f;    // on screen, for a thing one metre from the camera
   bool shadows = false;
 };
 
@@ -105,9 +106,7 @@ GlRenderer::GlRenderer(RenderWindow& window, int samples)
   uiProgram_ = std::make_unique<GlProgram>("ui", shaders::kUiVertex, shaders::kUiFragment);
   atlas_ = std::make_unique<GlyphAtlas>();
 
-  for (int i = 0; i < 5; ++i) {
-    MeshData data = BuildPrimitive(static_cast<Primitive>(i));
-    GpuMesh& m = meshes_[i];
+  auto upload = [](GpuMesh& m, const MeshData& data) {
     m.vao = MakeVertexArray(m.vbo);
     glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(MeshVertex), data.vertices.data(),
                  GL_STATIC_DRAW);
@@ -118,7 +117,14 @@ GlRenderer::GlRenderer(RenderWindow& window, int samples)
     Attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
     Attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
     m.count = static_cast<GLsizei>(data.indices.size());
+  };
+  for (int i = 0; i < 5; ++i) {
+    const auto shape = static_cast<Primitive>(i);
+    const bool plane = shape == Primitive::Plane;
+    upload(meshes_[i][0], BuildPrimitive(shape, plane ? 1 : 24));
+    upload(meshes_[i][1], BuildPrimitive(shape, plane ? 1 : 10));
   }
+  upload(water_, BuildPrimitive(Primitive::Plane, 40));  // fine enough for the waves to move
   glGenVertexArrays(1, &emptyVao_);
   lineVao_ = MakeVertexArray(lineVbo_);
   Attribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
@@ -152,11 +158,14 @@ GlRenderer::GlRenderer(RenderWindow& window, int samples)
 
 GlRenderer::~GlRenderer() {
   window_.MakeCurrent();
-  for (GpuMesh& m : meshes_) {
+  auto release = [](GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
-  }
+  };
+  for (auto& levels : meshes_)
+    for (GpuMesh& m : levels) release(m);
+  release(water_);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteBuffers(1, &lineVbo_);
@@ -179,6 +188,16 @@ void GlRenderer::SetAtmosphere(GlProgram& p) const {
   p.Set("uCameraPosition", frame_.camera.position);
 }
 
+const GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshDraw& d, float pixelsPerMetre) const {
+  if (d.water) return water_;
+  const auto& levels = meshes_[static_cast<int>(d.shape)];
+  const float size = std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
+                               glm::length(glm::vec3(d.model[2]))});
+  const float distance = glm::length(glm::vec3(d.model[3]) - frame_.camera.position);
+  // Under about forty pixels across, the coarse mesh looks the same.
+  return size * pixelsPerMetre < 40.0f * std::max(distance, 1e-3f) ? levels[1] : levels[0];
+}
+
 void GlRenderer::EndFrame() {
   window_.MakeCurrent();
   target_->Resize(frame_.size);
@@ -187,6 +206,8 @@ void GlRenderer::EndFrame() {
   m.view = frame_.camera.View();
   m.projection = frame_.camera.Projection(aspect);
   m.viewProjection = m.projection * m.view;
+  m.pixelsPerMetre = static_cast<float>(frame_.size.y) * 0.5f /
+                     std::tan(glm::radians(frame_.camera.fieldOfView) * 0.5f);
   m.shadows = frame_.environment.shadows;
   if (m.shadows) m.lightViewProjection = FitShadow(frame_, shadowSize_, m.shadowTexelWorld);
 
@@ -220,7 +241,7 @@ void GlRenderer::DrawShadows(const Matrices& m) {
   for (const MeshDraw& d : list_.meshes) {
     if (!d.castsShadow || d.water || d.colour.w < 0.5f) continue;
     shadowProgram_->Set("uLightModel", m.lightViewProjection * d.model);
-    const GpuMesh& g = meshes_[static_cast<int>(d.shape)];
+    const GpuMesh& g = meshes_[static_cast<int>(d.shape)][1];
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   }
@@ -282,7 +303,7 @@ void GlRenderer::DrawMeshes(const Matrices& m, bool translucent) {
     glUniformMatrix3fv(normal, 1, GL_FALSE, &normalMatrix[0][0]);
     glUniform4fv(colour, 1, &d->colour.x);
     glUniform1i(water, d->water ? 1 : 0);
-    const GpuMesh& g = meshes_[static_cast<int>(d->shape)];
+    const GpuMesh& g = MeshFor(*d, m.pixelsPerMetre);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   }

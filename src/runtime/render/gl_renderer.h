@@ -41,12 +41,15 @@ class GlRenderer final : public Renderer {
   void DrawLines(const Matrices& m);
   void DrawUi();
   void SetAtmosphere(GlProgram& program) const;
+  const GpuMesh& MeshFor(const MeshDraw& draw, float pixelsPerMetreAtOne) const;
 
   RenderWindow& window_;
   std::unique_ptr<RenderTarget> target_;
   std::unique_ptr<GlyphAtlas> atlas_;
   std::unique_ptr<GlProgram> meshProgram_, shadowProgram_, skyProgram_, lineProgram_, uiProgram_;
-  std::array<GpuMesh, 5> meshes_{};
+  // Per shape: full detail, then a coarse one for shapes small on screen; water gets a fine grid.
+  std::array<std::array<GpuMesh, 2>, 5> meshes_{};
+  GpuMesh water_;
   GLuint emptyVao_ = 0;
   GLuint lineVao_ = 0, lineVbo_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;

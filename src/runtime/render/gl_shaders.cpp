@@ -80,23 +80,23 @@ uniform float uShadowTexel;
 uniform float uShadowSoftness;
 out vec4 fragColour;
 
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 ToDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// Gamma 2 stands in for sRGB: close enough to light in, and far cheaper on a software rasteriser.
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 
 float Shadow() {
   if (uShadows == 0) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // A 5x5 tent of filtered comparisons: a soft edge without noise or visible steps.
-  float sum = 0.0, weights = 0.0;
-  float step = uShadowTexel * uShadowSoftness * 0.75;
-  for (int y = -2; y <= 2; ++y)
-    for (int x = -2; x <= 2; ++x) {
-      float w = (3.0 - abs(float(x))) * (3.0 - abs(float(y)));
+  // A 3x3 tent of filtered comparisons: a soft edge without noise or visible steps.
+  float sum = 0.0;
+  float step = uShadowTexel * uShadowSoftness;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) {
+      float w = (2.0 - abs(float(x))) * (2.0 - abs(float(y)));
       sum += w * texture(uShadowMap, vec3(p.xy + vec2(x, y) * step, p.z - 0.0005));
-      weights += w;
     }
-  float s = sum / weights;
+  float s = sum / 16.0;
   // Fade out towards the edge of the covered area instead of a hard border.
   vec2 edge = min(p.xy, 1.0 - p.xy);
   return mix(1.0, s, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));

@@ -1,13 +1,12 @@
 #include "runtime/render/primitive_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
 
 namespace rt {
 namespace {
-
-constexpr int kSegments = 32;  // around the y axis
 
 void AddQuad(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
   m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
@@ -28,12 +27,12 @@ MeshData Box() {
 }
 
 // A surface of revolution about y: profile points (radius, y) with their 2D normals.
-void AddRevolved(MeshData& m, const std::vector<glm::vec2>& profile,
+void AddRevolved(MeshData& m, int segments, const std::vector<glm::vec2>& profile,
                  const std::vector<glm::vec2>& normals) {
   auto base = static_cast<std::uint32_t>(m.vertices.size());
   const auto rows = static_cast<std::uint32_t>(profile.size());
-  for (int s = 0; s <= kSegments; ++s) {
-    float a = glm::two_pi<float>() * s / kSegments;
+  for (int s = 0; s <= segments; ++s) {
+    float a = glm::two_pi<float>() * s / segments;
     float ca = std::cos(a), sa = std::sin(a);
     for (std::uint32_t r = 0; r < rows; ++r) {
       glm::vec3 p(profile[r].x * ca, profile[r].y, profile[r].x * sa);
@@ -41,7 +40,7 @@ void AddRevolved(MeshData& m, const std::vector<glm::vec2>& profile,
       m.vertices.push_back({p, glm::normalize(n)});
     }
   }
-  for (int s = 0; s < kSegments; ++s)
+  for (int s = 0; s < segments; ++s)
     for (std::uint32_t r = 0; r + 1 < rows; ++r) {
       std::uint32_t a = base + s * rows + r, b = base + (s + 1) * rows + r;
       AddQuad(m, a, a + 1, b + 1, b);
@@ -49,8 +48,9 @@ void AddRevolved(MeshData& m, const std::vector<glm::vec2>& profile,
 }
 
 // Rings of a rounded end: a quarter circle of radius 0.5 centred at height cy.
-void AddArc(std::vector<glm::vec2>& p, std::vector<glm::vec2>& n, float cy, bool top) {
-  const int steps = kSegments / 4;
+void AddArc(std::vector<glm::vec2>& p, std::vector<glm::vec2>& n, int segments, float cy,
+            bool top) {
+  const int steps = std::max(segments / 4, 2);
   for (int i = 0; i <= steps; ++i) {
     float t = glm::half_pi<float>() * i / steps;
     glm::vec2 d = top ? glm::vec2(std::cos(t), std::sin(t))
@@ -60,46 +60,45 @@ void AddArc(std::vector<glm::vec2>& p, std::vector<glm::vec2>& n, float cy, bool
   }
 }
 
-MeshData Sphere() {
+MeshData Sphere(int segments) {
   std::vector<glm::vec2> p, n;
-  AddArc(p, n, 0.0f, false);
+  AddArc(p, n, segments, 0.0f, false);
   p.pop_back();
   n.pop_back();
-  AddArc(p, n, 0.0f, true);
+  AddArc(p, n, segments, 0.0f, true);
   MeshData m;
-  AddRevolved(m, p, n);
+  AddRevolved(m, segments, p, n);
   return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(int segments) {
   std::vector<glm::vec2> p, n;
-  AddArc(p, n, -0.5f, false);
-  AddArc(p, n, 0.5f, true);
+  AddArc(p, n, segments, -0.5f, false);
+  AddArc(p, n, segments, 0.5f, true);
   MeshData m;
-  AddRevolved(m, p, n);
+  AddRevolved(m, segments, p, n);
   return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
   MeshData m;
-  AddRevolved(m, {{0.5f, -1.0f}, {0.5f, 1.0f}}, {{1, 0}, {1, 0}});
+  AddRevolved(m, segments, {{0.5f, -1.0f}, {0.5f, 1.0f}}, {{1, 0}, {1, 0}});
   for (float y : {-1.0f, 1.0f}) {
     glm::vec3 n(0, y, 0);
     auto centre = static_cast<std::uint32_t>(m.vertices.size());
     m.vertices.push_back({{0, y, 0}, n});
-    for (int s = 0; s <= kSegments; ++s) {
-      float a = glm::two_pi<float>() * s / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      float a = glm::two_pi<float>() * s / segments;
       m.vertices.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)}, n});
     }
-    for (int s = 0; s < kSegments; ++s)
+    for (int s = 0; s < segments; ++s)
       m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
   }
   return m;
 }
 
-MeshData Plane() {
-  // Finely divided so the water surface can move its vertices.
-  constexpr int kCells = 40;
+MeshData Plane(int cells) {
+  const int kCells = std::max(cells, 1);
   MeshData m;
   for (int z = 0; z <= kCells; ++z)
     for (int x = 0; x <= kCells; ++x)
@@ -115,13 +114,14 @@ MeshData Plane() {
 
 }  // namespace
 
-MeshData BuildPrimitive(Primitive shape) {
+MeshData BuildPrimitive(Primitive shape, int detail) {
+  detail = std::max(detail, 1);
   switch (shape) {
     case Primitive::Box: return Box();
-    case Primitive::Sphere: return Sphere();
-    case Primitive::Capsule: return Capsule();
-    case Primitive::Cylinder: return Cylinder();
-    case Primitive::Plane: return Plane();
+    case Primitive::Sphere: return Sphere(std::max(detail, 8));
+    case Primitive::Capsule: return Capsule(std::max(detail, 8));
+    case Primitive::Cylinder: return Cylinder(std::max(detail, 8));
+    case Primitive::Plane: return Plane(detail);
   }
   return Box();
 }

@@ -19,6 +19,7 @@ struct MeshData {
   std::vector<std::uint32_t> indices;  // triangles
 };
 
-MeshData BuildPrimitive(Primitive shape);
+// detail: segments around the axis of round shapes, cells along each side of the plane.
+MeshData BuildPrimitive(Primitive shape, int detail = 24);
 
 }  // namespace rt
