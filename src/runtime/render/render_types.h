@@ -33,7 +33,7 @@ struct Environment {
   float fogMax = 0.85f;      // fog never hides more than this
   bool shadows = true;
   float shadowDistance = 70.0f;  // metres in front of the camera that receive shadows
-  float shadowSoftness = 2.0f;   // filter radius in shadow-map texels
+  float shadowSoftness = 1.5f;   // filter radius in shadow-map texels
 };
 
 enum class TextAlign { Left, Centre, Right };

@@ -77,7 +77,7 @@ bool RenderWindow::Open(const WindowDesc& desc, bool offscreen, bool hidden,
   }
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
-  offscreen_ = hidden;
+  offscreen_ = hidden || driver_ == "offscreen";
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   size_ = {w, h};

@@ -1,5 +1,7 @@
 #pragma once
 // One offscreen GL window shared by the render tests; opening a context costs time.
+// SDL's offscreen driver (EGL on Mesa's llvmpipe) needs no X server. Where EGL is missing, run the
+// tests under xvfb-run: the offscreen window then falls back to a hidden X window.
 #include <memory>
 
 #include "runtime/render/gl_renderer.h"
