@@ -1,0 +1,139 @@
+#include "runtime/audio/haptics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "runtime/core/log.h"
+
+namespace rt {
+namespace {
+
+struct Rumble {
+  Uint16 low, high;  // motor strengths, 0..0xFFFF
+  Uint32 ms;
+};
+
+Rumble RumbleFor(Haptics::Kind kind) {
+  switch (kind) {
+    case Haptics::Kind::LightImpact: return {0x3000, 0x5000, 40};
+    case Haptics::Kind::MediumImpact: return {0x7000, 0x7000, 70};
+    case Haptics::Kind::HeavyImpact: return {0xFFFF, 0xC000, 110};
+    case Haptics::Kind::Success: return {0x2000, 0xA000, 130};
+    case Haptics::Kind::Failure: return {0xE000, 0x3000, 260};
+  }
+  return {0, 0, 0};
+}
+
+struct State {
+  std::vector<Haptics::Pulse> record;
+  Haptics::Clock clock;
+  std::vector<std::pair<int, Haptics::Listener>> listeners;
+  int nextId = 1;
+  bool rumbleEnabled = true;
+  bool sdlTried = false;     // SDL's controller subsystem is initialised at most once, on demand
+  bool sdlInitByUs = false;
+  SDL_GameController* controller = nullptr;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+SDL_GameController* Controller() {
+  State& s = S();
+  if (!s.sdlTried) {
+    s.sdlTried = true;
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+      if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        s.sdlInitByUs = true;
+      } else {
+        Log::Info(std::string("Haptics: no game controller support (") + SDL_GetError() + "); pulses are only recorded");
+        return nullptr;
+      }
+    }
+  }
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return nullptr;
+  if (s.controller && !SDL_GameControllerGetAttached(s.controller)) {
+    SDL_GameControllerClose(s.controller);
+    s.controller = nullptr;
+  }
+  if (!s.controller) {
+    for (int i = 0, n = SDL_NumJoysticks(); i < n && !s.controller; ++i)
+      if (SDL_IsGameController(i)) s.controller = SDL_GameControllerOpen(i);
+  }
+  return s.controller;
+}
+
+}  // namespace
+
+const char* HapticsKindName(Haptics::Kind kind) {
+  switch (kind) {
+    case Haptics::Kind::LightImpact: return "LightImpact";
+    case Haptics::Kind::MediumImpact: return "MediumImpact";
+    case Haptics::Kind::HeavyImpact: return "HeavyImpact";
+    case Haptics::Kind::Success: return "Success";
+    case Haptics::Kind::Failure: return "Failure";
+  }
+  return "LightImpact";
+}
+
+void Haptics::Play(Kind kind) {
+  State& s = S();
+  Pulse pulse{kind, s.clock ? s.clock() : 0.0};
+  if (s.record.size() >= kRecordLimit) s.record.erase(s.record.begin(), s.record.begin() + kRecordLimit / 2);
+  s.record.push_back(pulse);
+  if (s.rumbleEnabled) {
+    if (SDL_GameController* c = Controller()) {
+      Rumble r = RumbleFor(kind);
+      SDL_GameControllerRumble(c, r.low, r.high, r.ms);  // a controller without motors reports -1: nothing to do
+    }
+  }
+  auto listeners = s.listeners;  // a listener may remove itself
+  for (auto& [id, listener] : listeners) listener(pulse);
+}
+
+const std::vector<Haptics::Pulse>& Haptics::Recorded() { return S().record; }
+void Haptics::ClearRecord() { S().record.clear(); }
+void Haptics::SetClock(Clock clock) { S().clock = std::move(clock); }
+
+int Haptics::AddListener(Listener listener) {
+  State& s = S();
+  s.listeners.emplace_back(s.nextId, std::move(listener));
+  return s.nextId++;
+}
+
+void Haptics::RemoveListener(int id) {
+  auto& l = S().listeners;
+  l.erase(std::remove_if(l.begin(), l.end(), [id](auto& e) { return e.first == id; }), l.end());
+}
+
+void Haptics::SetRumbleEnabled(bool enabled) { S().rumbleEnabled = enabled; }
+bool Haptics::RumbleEnabled() { return S().rumbleEnabled; }
+bool Haptics::HasRumbleDevice() { return S().controller != nullptr; }
+
+void Haptics::Shutdown() {
+  State& s = S();
+  if (s.controller) SDL_GameControllerClose(s.controller);
+  s.controller = nullptr;
+  if (s.sdlInitByUs) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  s.sdlInitByUs = false;
+  s.sdlTried = false;
+}
+
+HapticsRecorder::HapticsRecorder() {
+  listener_ = Haptics::AddListener([this](const Haptics::Pulse& p) { pulses_.push_back(p); });
+}
+
+HapticsRecorder::~HapticsRecorder() { Haptics::RemoveListener(listener_); }
+
+std::vector<Haptics::Kind> HapticsRecorder::kinds() const {
+  std::vector<Haptics::Kind> k;
+  for (const Haptics::Pulse& p : pulses_) k.push_back(p.kind);
+  return k;
+}
+
+}  // namespace rt
