@@ -83,6 +83,7 @@ class Animator : public Component {
 
   const AnimatorState* CurrentState() const { return controller.FindState(current_); }
   void Enter(const AnimatorState& state);
+  void EnterDefault();
   void BindBones();
   void CaptureBlendStart();
   void ApplyPose();
