@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/animation/pose_library.h"
+#include "runtime/assets/instantiate.h"
 #include "runtime/assets/registry.h"
 #include "support/test_world.h"
 
@@ -101,7 +102,9 @@ TEST(Animator, DrivesTheBonesWhileEnabledAndLeavesThemWhenDisabled) {
   bot.animator->Play("Waving");
   world.RunFor(0.5);
   EXPECT_GT(Angle(bot.arm->transform.localRotation(), restArm), 100) << "the waving arm is raised";
-  EXPECT_GT(Angle(bot.leg->transform.localRotation(), Identity()), 45) << "waving is done seated";
+  bot.animator->Play("Sitting");
+  world.RunFor(0.5);
+  EXPECT_GT(Angle(bot.leg->transform.localRotation(), Identity()), 60) << "seated: the thigh is forward";
 
   // Switched off: the ragdoll owns the bones and nothing puts them back.
   bot.animator->SetEnabled(false);
@@ -120,6 +123,17 @@ TEST(Animator, DrivesTheBonesWhileEnabledAndLeavesThemWhenDisabled) {
   world.RunFor(1);
   EXPECT_LT(Angle(bot.arm->transform.localRotation(), restArm), 15);
   EXPECT_TRUE(Approximately(bot.hips->transform.localPosition(), Vec3(0, 1, 0)));
+}
+
+TEST(Animator, ACloneDrivesItsOwnBones) {
+  testing_support::TestWorld world;
+  Rig bot = MakeBot(world);
+  world.Frame();
+  SceneObject* copy = Instantiate(*bot.root);
+  copy->GetComponent<Animator>()->Play("Sitting");
+  world.RunFor(0.5);
+  EXPECT_GT(Angle(copy->Find("Model/Hips/UpperLeg.L")->transform.localRotation(), Identity()), 60);
+  EXPECT_LT(Angle(bot.leg->transform.localRotation(), Identity()), 5) << "the original still idles";
 }
 
 TEST(Animator, ParametersPickTheVariantAndTheCycleOffset) {
