@@ -7,7 +7,7 @@
 #include "flow/tutorial_activator.h"
 #include "flow/tutorial_view.h"
 #include "runtime/services/analytics_client.h"
-#include "runtime/ui/image.h"
+#include "runtime/ui/ui_image.h"
 #include "runtime/ui/ui_system.h"
 
 namespace game::testing {
@@ -91,7 +91,7 @@ struct FillCase {
 
 TEST_F(ScreensTest, TheProgressBarFillsByTheShareOfItsValues) {
   const FillCase cases[] = {{3, 4, 0.75f}, {1, 3, 1.f / 3.f}, {0, 0, 0.f}, {5, 0, 0.f}, {5, 4, 1.f}};
-  auto* fill = world->Object("Fill")->AddComponent<rt::Image>();
+  auto* fill = world->Object("Fill")->AddComponent<rt::UIImage>();
   auto* bar = world->Object("Bar")->AddComponent<ProgressBar>();
   bar->progressBarFill = fill;
   for (const auto& c : cases) {

@@ -5,7 +5,7 @@
 #include "runtime/assets/registry.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/canvas.h"
-#include "runtime/ui/image.h"
+#include "runtime/ui/ui_image.h"
 #include "runtime/ui/number_format.h"
 #include "runtime/ui/slider.h"
 #include "runtime/ui/text.h"
@@ -238,7 +238,7 @@ TEST_F(UITest, ABlockingImageStopsTheTapFromReachingTheButtonBelow) {
   SceneObject* canvas = MakeCanvas("Canvas");
   MakeButton("B", canvas, {300, 300}, {200, 200}, counter);
   SceneObject* cover = MakeRect("Cover", canvas, {0, 0}, {0, 0}, {0, 0}, {1080, 1920});
-  auto* image = cover->AddComponent<Image>();
+  auto* image = cover->AddComponent<UIImage>();
   world.Frame();
   Tap({300, 300});
   EXPECT_EQ(counter->presses, 1);  // a plain image lets the pointer through
@@ -282,7 +282,7 @@ TEST_F(UITest, SliderValueRoundTripsThroughCodeSceneDataAndThePointer) {
 }
 
 TEST_F(UITest, ImageFillStaysWithinZeroAndOne) {
-  Image image;
+  UIImage image;
   const std::pair<float, float> cases[] = {{0.75f, 0.75f}, {-1, 0}, {2, 1}, {std::nanf(""), 0}};
   for (auto [in, out] : cases) {
     image.SetFillAmount(in);
@@ -294,12 +294,12 @@ TEST_F(UITest, DrawListFollowsCanvasOrderAndSkipsHiddenElements) {
   SceneObject* front = MakeCanvas("Front", 1);
   SceneObject* back = MakeCanvas("Back", 0);
   world.Object("Label", front)->AddComponent<Text>()->text = "Level 3";
-  world.Object("Bar", back)->AddComponent<Image>();
+  world.Object("Bar", back)->AddComponent<UIImage>();
   SceneObject* gone = world.Object("Gone", back);
-  gone->AddComponent<Image>();
+  gone->AddComponent<UIImage>();
   gone->SetActive(false);
   UI::Layout();
-  auto items = UI::DrawList();
+  auto items = UI::DrawItems();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].object->name, "Bar");
   ASSERT_EQ(items[1].kind, UIDrawItem::Kind::Text);
