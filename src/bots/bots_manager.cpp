@@ -2,8 +2,12 @@
 
 #include "runtime/assets/registry.h"
 
+namespace game {
+
 void BotsManager::Awake() { instance = this; }
 
 RT_REGISTER_COMPONENT(BotsManager) {
   type.Field("botsRigidbody", &BotsManager::botsRigidbody).Field("haveBotsRleased", &BotsManager::haveBotsRleased);
 }
+
+}  // namespace game

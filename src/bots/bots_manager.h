@@ -6,6 +6,8 @@
 #include "runtime/physics/rigid_body.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class BotsManager : public rt::Component {
  public:
   static inline rt::Ref<BotsManager> instance;
@@ -17,3 +19,5 @@ class BotsManager : public rt::Component {
 
   void Awake() override;
 };
+
+}  // namespace game

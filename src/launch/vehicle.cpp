@@ -6,6 +6,8 @@
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 
+namespace game {
+
 void Vehicle::Awake() { instance = this; }
 
 int Vehicle::seatCount() const { return seatsParent ? seatsParent->transform.childCount() : 0; }
@@ -44,3 +46,5 @@ RT_REGISTER_COMPONENT(Vehicle) {
       .Operation("EnableBoostButton", &Vehicle::EnableBoostButton)
       .Operation("EnableBotsFallingSupport", &Vehicle::EnableBotsFallingSupport);
 }
+
+}  // namespace game
