@@ -1,0 +1,150 @@
+#include "runtime/storage/json_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "runtime/core/log.h"
+
+namespace rt {
+namespace {
+
+bool Fail(std::string* error, std::string text) {
+  if (error)
+    *error = std::move(text);
+  else
+    Log::Error(text);
+  return false;
+}
+
+std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
+
+// The library's messages start with a "[json.exception.<kind>.<id>] " tag that says nothing to a player.
+std::string Cause(const std::exception& e) {
+  std::string what = e.what();
+  if (const auto end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
+    what.erase(0, end + 2);
+  return what;
+}
+
+std::string ErrnoText(int code) { return std::strerror(code); }
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// Makes the rename itself durable.
+bool SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool JsonFile::Exists(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::exists(file, ec);
+}
+
+std::optional<std::string> JsonFile::ReadText(const std::filesystem::path& file, std::string* error) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    Fail(error, "Cannot read " + Quoted(file) + ": " + ErrnoText(errno));
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int code = errno;
+      ::close(fd);
+      Fail(error, "Cannot read " + Quoted(file) + ": " + ErrnoText(code));
+      return std::nullopt;
+    }
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return text;
+}
+
+bool JsonFile::WriteText(const std::filesystem::path& file, std::string_view text, std::string* error) {
+  const std::filesystem::path target = std::filesystem::absolute(file);
+  const std::filesystem::path folder = target.parent_path();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return Fail(error, "Cannot write " + Quoted(file) + ": folder cannot be created: " + ec.message());
+
+  std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return Fail(error, "Cannot write " + Quoted(file) + ": " + ErrnoText(errno));
+  auto abandon = [&](int code) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return Fail(error, "Cannot write " + Quoted(file) + ": " + ErrnoText(code));
+  };
+  // mkstemp makes owner-only files; save files are ordinary user files.
+  if (::fchmod(fd, 0644) != 0) return abandon(errno);
+  if (!WriteAll(fd, text)) return abandon(errno);
+  if (::fsync(fd) != 0) return abandon(errno);
+  if (::close(fd) != 0) {
+    const int code = errno;
+    ::unlink(temp.c_str());
+    return Fail(error, "Cannot write " + Quoted(file) + ": " + ErrnoText(code));
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(temp.c_str());
+    return Fail(error, "Cannot write " + Quoted(file) + ": " + ErrnoText(code));
+  }
+  if (!SyncFolder(folder))
+    return Fail(error, "Wrote " + Quoted(file) + " but its folder could not be synced: " + ErrnoText(errno));
+  return true;
+}
+
+std::optional<nlohmann::json> JsonFile::Parse(std::string_view text, const std::filesystem::path& file,
+                                              std::string* error) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    Fail(error, Quoted(file) + " is not valid JSON: " + Cause(e));
+  }
+  return std::nullopt;
+}
+
+std::optional<nlohmann::json> JsonFile::ReadJson(const std::filesystem::path& file, std::string* error) {
+  const std::optional<std::string> text = ReadText(file, error);
+  if (!text) return std::nullopt;
+  return Parse(*text, file, error);
+}
+
+bool JsonFile::WriteJson(const std::filesystem::path& file, const nlohmann::json& value, int indent,
+                         std::string* error) {
+  std::string text;
+  try {
+    text = value.dump(indent);
+  } catch (const nlohmann::json::exception& e) {
+    // Only text that is not UTF-8 fails here.
+    return Fail(error, "Cannot write " + Quoted(file) + ": " + Cause(e));
+  }
+  return WriteText(file, text, error);
+}
+
+}  // namespace rt

@@ -1,0 +1,182 @@
+#include "runtime/storage/key_value_store.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "runtime/core/log.h"
+#include "runtime/storage/data_folder.h"
+#include "runtime/storage/store_file.h"
+
+namespace rt {
+namespace {
+
+struct StoreState {
+  bool opened = false;
+  std::filesystem::path path;
+  StoreFile file;
+  StoreValues values;
+  StoreChanges changes;  // since the last good save
+  bool clearAll = false;
+  // The file was out of reach when the values were read: the first save writes them all.
+  bool rewriteAll = false;
+  std::vector<std::pair<int, StoreObserver>> observers;
+  int nextObserver = 1;
+};
+
+StoreState& State() {
+  static StoreState state;
+  return state;
+}
+
+StoreState& Opened() {
+  StoreState& state = State();
+  if (!state.opened) KeyValueStore::Open(KeyValueStore::DefaultFile());
+  return state;
+}
+
+void Notify(const StoreEvent& event) {
+  // An observer may remove itself while being called: walk a copy.
+  const auto observers = State().observers;
+  for (const auto& [id, observer] : observers) observer(event);
+}
+
+void Put(std::string_view key, StoreValue value) {
+  StoreState& state = Opened();
+  state.values.insert_or_assign(std::string(key), value);
+  state.changes.insert_or_assign(std::string(key), value);
+}
+
+}  // namespace
+
+std::filesystem::path KeyValueStore::DefaultFile() { return DataFolder::Location() / "store.sqlite"; }
+
+std::filesystem::path KeyValueStore::File() {
+  const StoreState& state = State();
+  return state.opened ? state.path : DefaultFile();
+}
+
+bool KeyValueStore::Open(const std::filesystem::path& file) {
+  StoreState& state = State();
+  if (state.opened) Close();
+  state.opened = true;
+  state.path = std::filesystem::absolute(file);
+  state.changes.clear();
+  state.clearAll = false;
+  std::string error;
+  const bool ok = state.file.Open(state.path, state.values, error);
+  state.rewriteAll = !ok;
+  if (!ok) {
+    state.values.clear();
+    Log::Error("Settings cannot be loaded: " + error + "; the game starts with empty settings and saves them when it can");
+  }
+  return ok;
+}
+
+bool KeyValueStore::Close() {
+  StoreState& state = State();
+  if (!state.opened) return true;
+  const bool saved = Save();
+  state.file.Close();
+  state.opened = false;
+  state.values.clear();
+  state.changes.clear();
+  state.clearAll = false;
+  state.rewriteAll = false;
+  return saved;
+}
+
+bool KeyValueStore::HasKey(std::string_view key) {
+  const StoreValues& values = Opened().values;
+  return values.find(key) != values.end();
+}
+
+std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) {
+  const StoreValues& values = Opened().values;
+  const auto it = values.find(key);
+  if (it == values.end()) return defaultValue;
+  const auto* value = std::get_if<std::int32_t>(&it->second);
+  return value ? *value : defaultValue;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float defaultValue) {
+  const StoreValues& values = Opened().values;
+  const auto it = values.find(key);
+  if (it == values.end()) return defaultValue;
+  const auto* value = std::get_if<float>(&it->second);
+  return value ? *value : defaultValue;
+}
+
+void KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+  Put(key, value);
+  Notify({StoreEvent::Kind::SetInt, std::string(key), value, 0.f, true});
+}
+
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+  Put(key, value);
+  Notify({StoreEvent::Kind::SetFloat, std::string(key), 0, value, true});
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+  StoreState& state = Opened();
+  if (const auto it = state.values.find(key); it != state.values.end()) state.values.erase(it);
+  state.changes.insert_or_assign(std::string(key), std::nullopt);
+  Notify({StoreEvent::Kind::DeleteKey, std::string(key), 0, 0.f, true});
+}
+
+void KeyValueStore::DeleteAll() {
+  StoreState& state = Opened();
+  state.values.clear();
+  state.changes.clear();
+  state.clearAll = true;
+  Notify({StoreEvent::Kind::DeleteAll, {}, 0, 0.f, true});
+}
+
+bool KeyValueStore::HasUnsavedChanges() {
+  const StoreState& state = Opened();
+  return state.clearAll || state.rewriteAll || !state.changes.empty();
+}
+
+bool KeyValueStore::Save() {
+  StoreState& state = Opened();
+  std::string error;
+  bool saved = true;
+  if (!state.file.IsOpen()) {
+    // What the file may hold now is older than what the game has shown since.
+    StoreValues ignored;
+    saved = state.file.Open(state.path, ignored, error);
+  }
+  if (saved && HasUnsavedChanges()) {
+    if (state.rewriteAll) {
+      StoreChanges all;
+      for (const auto& [key, value] : state.values) all.emplace(key, value);
+      saved = state.file.Write(true, all, error);
+    } else {
+      saved = state.file.Write(state.clearAll, state.changes, error);
+    }
+  }
+  if (saved) {
+    state.changes.clear();
+    state.clearAll = false;
+    state.rewriteAll = false;
+  } else {
+    Log::Error("Settings could not be saved in folder '" + state.path.parent_path().string() + "': " + error +
+               "; they are kept and saved again at the next save");
+  }
+  Notify({StoreEvent::Kind::Save, {}, 0, 0.f, saved});
+  return saved;
+}
+
+int KeyValueStore::AddObserver(StoreObserver observer) {
+  StoreState& state = State();
+  state.observers.emplace_back(state.nextObserver, std::move(observer));
+  return state.nextObserver++;
+}
+
+void KeyValueStore::RemoveObserver(int id) {
+  auto& observers = State().observers;
+  observers.erase(std::remove_if(observers.begin(), observers.end(), [id](const auto& o) { return o.first == id; }),
+                  observers.end());
+}
+
+}  // namespace rt
