@@ -27,9 +27,15 @@ class Animator : public Component {
   AnimatorController controller;
   float speed = 1;  // playback rate of every state
 
+  Animator() = default;
+  // A clone takes the settings and finds its own bones; it never drives the original's.
+  Animator(const Animator& other) : Component(other), controller(other.controller), speed(other.speed) {}
+
   // Switches to `stateName` from its start (blending from the current pose). An unknown state logs a
   // warning naming the state and the object and changes nothing.
+  // Playing the state already playing keeps its time; give `normalizedTime` to restart it there.
   void Play(const std::string& stateName);
+  void Play(const std::string& stateName, float normalizedTime);
   // A trigger waits until a transition from the current state takes it, at the animator's next step;
   // a name no transition uses logs a warning naming it and the object.
   void SetTrigger(const std::string& name);
@@ -79,7 +85,9 @@ class Animator : public Component {
     Vec3 fromPosition;
   };
 
+  const AnimatorState* CurrentState() const { return controller.FindState(current_); }
   void Enter(const AnimatorState& state);
+  void EnterDefault();
   void BindBones();
   void CaptureBlendStart();
   void ApplyPose();
@@ -92,7 +100,7 @@ class Animator : public Component {
   float blendElapsed_ = 0;
   float blendDuration_ = 0;
   bool inPlayback_ = false;
-  bool bound_ = false;
+  bool bindTried_ = false;
   std::map<std::string, float> floats_;
   std::map<std::string, int> ints_;
   std::map<std::string, bool> bools_;
