@@ -1,0 +1,13 @@
+#include "bots/bots_manager.h"
+
+#include "runtime/assets/registry.h"
+
+namespace game {
+
+void BotsManager::Awake() { instance = this; }
+
+RT_REGISTER_COMPONENT(BotsManager) {
+  type.Field("botsRigidbody", &BotsManager::botsRigidbody).Field("haveBotsRleased", &BotsManager::haveBotsRleased);
+}
+
+}  // namespace game
