@@ -1,0 +1,11 @@
+#include "bots/GroundedCheck.h"
+
+#include "runtime/assets/registry.h"
+#include "runtime/physics/collision.h"
+
+RT_REGISTER_COMPONENT(GroundedCheck) { type.Field("collisionHandler", &GroundedCheck::collisionHandler); }
+
+void GroundedCheck::OnCollisionEnter(const rt::Collision& collision) {
+  if (!collision.collider || !collision.collider->object().CompareTag("Ground")) return;
+  if (auto* handler = collisionHandler.get()) handler->isGrounded = true;
+}

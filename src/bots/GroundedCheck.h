@@ -1,0 +1,12 @@
+#pragma once
+// A ragdoll bone that tells the bot's landing handler when it touches the ground.
+#include "bots/CollisionHandler.h"
+#include "runtime/core/ref.h"
+#include "runtime/scene/component.h"
+
+class GroundedCheck : public rt::Component {
+ public:
+  rt::Ref<CollisionHandler> collisionHandler;
+
+  void OnCollisionEnter(const rt::Collision& collision) override;
+};

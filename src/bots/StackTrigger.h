@@ -1,0 +1,13 @@
+#pragma once
+// A stack platform's trigger volume: the vehicle entering it takes the waiting bot aboard.
+#include "bots/StackyBot.h"
+#include "runtime/core/ref.h"
+#include "runtime/scene/component.h"
+
+class StackTrigger : public rt::Component {
+ public:
+  rt::Ref<StackyBot> stackyBot;
+  rt::Ref<rt::SceneObject> standingPlatform;  // hidden at the boarding; its first child is left behind, shown
+
+  void OnTriggerEnter(rt::Collider& other) override;
+};

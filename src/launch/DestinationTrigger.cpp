@@ -1,0 +1,24 @@
+#include "launch/DestinationTrigger.h"
+
+#include "cameras/ShakeOpticCam.h"
+#include "feedback/AudioManager.h"
+#include "runtime/assets/registry.h"
+#include "runtime/core/log.h"
+#include "runtime/loop/time.h"
+#include "runtime/physics/collider.h"
+#include "runtime/physics/physics.h"
+
+RT_REGISTER_COMPONENT(DestinationTrigger) { type.Field("isAudioEnabled", &DestinationTrigger::isAudioEnabled); }
+
+void DestinationTrigger::OnTriggerEnter(rt::Collider& other) {
+  if (!other.object().CompareTag("Vehicle")) return;
+  // Normal physics first, so the vehicle's handler already sees it.
+  rt::Physics::SetGravity({0, -9.81f, 0});
+  rt::Time::SetTimeScale(1);
+  OnTriggeringDestinationTrigger.Raise();
+  rt::Log::Info("Triggered destination trigger", &object());
+  if (auto* shake = ShakeOpticCam::instance.get())
+    if (auto* animator = shake->animator.get()) animator->SetEnabled(false);
+  if (isAudioEnabled)
+    if (auto* audio = AudioManager::instance.get()) audio->PlayAudio(10);
+}
