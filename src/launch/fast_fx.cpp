@@ -1,4 +1,4 @@
-#include "launch/FastFX.h"
+#include "launch/fast_fx.h"
 
 #include "runtime/assets/registry.h"
 

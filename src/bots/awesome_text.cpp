@@ -1,4 +1,4 @@
-#include "bots/AwesomeText.h"
+#include "bots/awesome_text.h"
 
 #include "runtime/assets/registry.h"
 #include "runtime/core/random.h"

@@ -1,6 +1,7 @@
-#include "launch/BoosterTrigger.h"
+#include "launch/booster_trigger.h"
 
-#include "launch/Vehicle.h"
+#include "launch/vehicle.h"
+#include "launch/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/audio/haptics.h"
 #include "runtime/physics/collider.h"
@@ -9,7 +10,7 @@ RT_REGISTER_COMPONENT(BoosterTrigger) {}
 
 void BoosterTrigger::OnTriggerEnter(rt::Collider& other) {
   if (!other.object().CompareTag("Vehicle")) return;
-  if (auto* vehicle = Vehicle::instance.get()) {
+  if (auto* vehicle = FindManager(Vehicle::instance, "Vehicle", *this)) {
     vehicle->EnableTheBoostAbility();
     vehicle->PlayBoostParticles();
   }

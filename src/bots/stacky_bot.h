@@ -1,6 +1,6 @@
 #pragma once
 // A bot waiting on a stack platform: it hops onto its booked seat along a height curve and sits down.
-#include "bots/Bot.h"
+#include "bots/bot.h"
 #include "runtime/animation/animation_curve.h"
 #include "runtime/core/math.h"
 #include "runtime/core/ref.h"

@@ -1,6 +1,7 @@
-#include "launch/AudioTrigger.h"
+#include "launch/audio_trigger.h"
 
-#include "feedback/AudioManager.h"
+#include "feedback/audio_manager.h"
+#include "launch/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/physics/collider.h"
 
@@ -10,6 +11,6 @@ RT_REGISTER_COMPONENT(AudioTrigger) {
 
 void AudioTrigger::OnTriggerEnter(rt::Collider& other) {
   if (!other.object().CompareTag("Vehicle")) return;
-  if (auto* audio = AudioManager::instance.get()) audio->PlayAudio(audioID);
+  if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(audioID);
   if (auto* shown = target.get()) shown->SetActive(true);
 }

@@ -1,4 +1,4 @@
-#include "bots/TextSpawner.h"
+#include "bots/text_spawner.h"
 
 #include "runtime/assets/instantiate.h"
 #include "runtime/assets/registry.h"

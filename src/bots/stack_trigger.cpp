@@ -1,6 +1,7 @@
-#include "bots/StackTrigger.h"
+#include "bots/stack_trigger.h"
 
-#include "launch/Vehicle.h"
+#include "launch/vehicle.h"
+#include "launch/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/audio/haptics.h"
 #include "runtime/physics/collider.h"
@@ -11,7 +12,7 @@ RT_REGISTER_COMPONENT(StackTrigger) {
 
 void StackTrigger::OnTriggerEnter(rt::Collider& other) {
   if (!other.object().CompareTag("Vehicle")) return;
-  Vehicle* vehicle = Vehicle::instance.get();
+  Vehicle* vehicle = FindManager(Vehicle::instance, "Vehicle", *this);
   if (!vehicle) return;
   rt::Transform* seat = vehicle->BookSeatForBot();
   // A full vehicle hands out no seat: the bot stays on its platform.

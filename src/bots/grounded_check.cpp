@@ -1,4 +1,4 @@
-#include "bots/GroundedCheck.h"
+#include "bots/grounded_check.h"
 
 #include "runtime/assets/registry.h"
 #include "runtime/physics/collision.h"

@@ -1,10 +1,11 @@
-#include "bots/CollisionHandler.h"
+#include "bots/collision_handler.h"
 
-#include "bots/StackyBot.h"
-#include "feedback/AudioManager.h"
-#include "flow/EventsManager.h"
-#include "flow/LevelManager.h"
-#include "launch/HideTutorials.h"
+#include "bots/stacky_bot.h"
+#include "feedback/audio_manager.h"
+#include "flow/events_manager.h"
+#include "flow/level_manager.h"
+#include "launch/hide_tutorials.h"
+#include "launch/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 #include "runtime/core/random.h"
@@ -55,7 +56,7 @@ void CollisionHandler::EnterWater(rt::Collider& water) {
   object().SetActive(false);
   if (auto* stacky = root.object().GetComponent<StackyBot>()) stacky->SetEnabled(false);
   root.SetRotation(rt::Euler(0, 180, 0));
-  LevelManager* level = LevelManager::instance.get();
+  game::LevelManager* level = FindManager(game::LevelManager::instance, "LevelManager", *this);
   if (level && !level->isLevelFailed) {
     level->isLevelFailed = true;
     Invoke(&CollisionHandler::AnnounceLevelFailed, 2);
@@ -67,7 +68,7 @@ void CollisionHandler::EnterLandingZone(rt::Collider& zone) {
   if (zone.transform().childCount() > 0) zone.transform().GetChild(0)->object().SetActive(true);
   // Only the first bot to arrive gets past here: the zone no longer reports entries.
   zone.SetEnabled(false);
-  if (auto* audio = AudioManager::instance.get()) {
+  if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) {
     if (auto* source = audio->audioSource.get()) source->Stop();
     audio->PlayDelayed(9, 0.1f);
   }
@@ -113,8 +114,8 @@ void CollisionHandler::Settle() {
 }
 
 void CollisionHandler::PlayLevitatingMusic() {
-  if (auto* audio = AudioManager::instance.get()) audio->PlayAudio(1);
+  if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(1);
 }
 
-void CollisionHandler::AnnounceLevelFailed() { EventsManager::LevelFailed(); }
-void CollisionHandler::AnnounceLevelClear() { EventsManager::LevelCleared(); }
+void CollisionHandler::AnnounceLevelFailed() { game::EventsManager::LevelFailed(); }
+void CollisionHandler::AnnounceLevelClear() { game::EventsManager::LevelCleared(); }

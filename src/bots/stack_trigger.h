@@ -1,6 +1,6 @@
 #pragma once
 // A stack platform's trigger volume: the vehicle entering it takes the waiting bot aboard.
-#include "bots/StackyBot.h"
+#include "bots/stacky_bot.h"
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 

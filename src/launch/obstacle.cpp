@@ -1,8 +1,9 @@
-#include "launch/Obstacle.h"
+#include "launch/obstacle.h"
 
-#include "feedback/AudioManager.h"
-#include "flow/EventsManager.h"
-#include "launch/HideTutorials.h"
+#include "feedback/audio_manager.h"
+#include "flow/events_manager.h"
+#include "launch/hide_tutorials.h"
+#include "launch/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/audio/haptics.h"
 #include "runtime/physics/collision.h"
@@ -14,7 +15,7 @@ void Obstacle::OnCollisionEnter(const rt::Collision& collision) {
   if (!collision.collider || !collision.collider->object().CompareTag("Vehicle")) return;
   // The vehicle hears it first, so it has broken before gravity is reset here.
   OnCollidingObstacle.Raise();
-  if (auto* audio = AudioManager::instance.get()) audio->PlayAudio(3);
+  if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(3);
   rt::Physics::SetGravity({0, -9.81f, 0});
   if (hasInvokedLevelFailed) return;
   rt::Haptics::Play(rt::Haptics::Kind::Failure);
@@ -23,4 +24,4 @@ void Obstacle::OnCollisionEnter(const rt::Collision& collision) {
   HideTutorials();
 }
 
-void Obstacle::AnnounceLevelFailed() { EventsManager::LevelFailed(); }
+void Obstacle::AnnounceLevelFailed() { game::EventsManager::LevelFailed(); }

@@ -1,6 +1,6 @@
 #pragma once
 // A ragdoll bone that tells the bot's landing handler when it touches the ground.
-#include "bots/CollisionHandler.h"
+#include "bots/collision_handler.h"
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 

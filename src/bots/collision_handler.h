@@ -1,6 +1,6 @@
 #pragma once
 // A released bot's landing: floating in water, reaching the landing zone, and getting up once it rests low enough.
-#include "bots/Bot.h"
+#include "bots/bot.h"
 #include "runtime/animation/animator.h"
 #include "runtime/core/ref.h"
 #include "runtime/physics/rigid_body.h"

@@ -1,8 +1,9 @@
-#include "launch/BreakableGlass.h"
+#include "launch/breakable_glass.h"
 
 #include <string>
 
-#include "feedback/AudioManager.h"
+#include "feedback/audio_manager.h"
+#include "launch/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/audio/haptics.h"
 #include "runtime/core/log.h"
@@ -32,7 +33,7 @@ void BreakableGlass::OnTriggerEnter(rt::Collider& other) {
   if (!other.object().CompareTag("Vehicle")) return;
   object().SetActive(false);
   if (auto* shattered = target.get()) shattered->SetActive(true);
-  if (auto* audio = AudioManager::instance.get()) audio->PlayAudio(11);
+  if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(11);
   rt::Haptics::Play(rt::Haptics::Kind::HeavyImpact);
   for (auto& ref : rbs) {
     rt::RigidBody* piece = ref.get();

@@ -1,7 +1,8 @@
-#include "launch/DestinationTrigger.h"
+#include "launch/destination_trigger.h"
 
 #include "cameras/ShakeOpticCam.h"
-#include "feedback/AudioManager.h"
+#include "feedback/audio_manager.h"
+#include "launch/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 #include "runtime/loop/time.h"
@@ -17,8 +18,8 @@ void DestinationTrigger::OnTriggerEnter(rt::Collider& other) {
   rt::Time::SetTimeScale(1);
   OnTriggeringDestinationTrigger.Raise();
   rt::Log::Info("Triggered destination trigger", &object());
-  if (auto* shake = ShakeOpticCam::instance.get())
+  if (auto* shake = FindManager(ShakeOpticCam::instance, "ShakeOpticCam", *this))
     if (auto* animator = shake->animator.get()) animator->SetEnabled(false);
   if (isAudioEnabled)
-    if (auto* audio = AudioManager::instance.get()) audio->PlayAudio(10);
+    if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(10);
 }
