@@ -1,0 +1,53 @@
+#pragma once
+// Procedural poses for the humanoid bot rig, keyed by animator state name.
+//
+// The rig's bones are descendants of the animator's object, found by name:
+//   Hips                     the ragdoll's root bone (pelvis)
+//   Spine, Chest, Neck, Head up the back from the hips
+//   UpperArm.L, LowerArm.L, Hand.L      left arm (UpperArm under Chest)
+//   UpperArm.R, LowerArm.R, Hand.R      right arm
+//   UpperLeg.L, LowerLeg.L, Foot.L      left leg (UpperLeg under Hips)
+//   UpperLeg.R, LowerLeg.R, Foot.R      right leg
+// A bone that is missing is skipped. Pose angles are Euler degrees (z, then x, then y) applied on top of
+// the bone's rest rotation; in the rest pose the body stands upright facing +z, arms hanging.
+// Positive x bends a joint forward (a leg swings forward, a knee's negative x folds the shin back).
+#include <string>
+#include <vector>
+
+#include "runtime/core/math.h"
+
+namespace rt {
+
+struct BonePose {
+  std::string bone;
+  Vec3 euler{0, 0, 0};  // degrees over the rest rotation
+};
+
+struct PoseKey {
+  float time = 0;  // normalised time 0..1 within the clip
+  std::vector<BonePose> bones;
+};
+
+struct PoseClip {
+  std::string name;
+  float length = 1;   // seconds
+  bool loop = true;
+  std::vector<PoseKey> keys;  // by time; a loop wraps from the last key back to the first
+};
+
+class PoseLibrary {
+ public:
+  // The humanoid bone names, hips first, parents before children.
+  static const std::vector<std::string>& BoneNames();
+  // The parent bone's name, empty for the hips.
+  static std::string ParentOf(const std::string& bone);
+  static const PoseClip* Find(const std::string& name);
+  static std::vector<std::string> ClipNames();
+
+  // The pose of every bone the clip keys at normalised time `t` (wrapping for a loop), smoothed between keys.
+  static std::vector<BonePose> Sample(const PoseClip& clip, float t, bool mirrored = false);
+  // "UpperArm.L" <-> "UpperArm.R"; other names unchanged.
+  static std::string MirrorName(const std::string& bone);
+};
+
+}  // namespace rt
