@@ -1,6 +1,6 @@
 #include "launch/destination_trigger.h"
 
-#include "cameras/ShakeOpticCam.h"
+#include "cameras/shake_optic_cam.h"
 #include "feedback/audio_manager.h"
 #include "launch/manager_lookup.h"
 #include "runtime/assets/registry.h"
