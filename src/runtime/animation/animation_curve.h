@@ -13,6 +13,10 @@ struct Keyframe {
   float outTangent = 0;  // slope leaving the key
 };
 
+class AnimationCurve;
+template <>
+struct FieldCodec<AnimationCurve>;
+
 class AnimationCurve {
  public:
   AnimationCurve() = default;
@@ -37,6 +41,8 @@ class AnimationCurve {
   float endTime() const { return keys_.empty() ? 0 : keys_.back().time; }
 
   bool operator==(const AnimationCurve& o) const;
+
+  friend struct FieldCodec<AnimationCurve>;
 
  private:
   void SmoothTangent(size_t i);

@@ -29,7 +29,9 @@ class Animator : public Component {
 
   // Switches to `stateName` from its start (blending from the current pose). An unknown state logs a
   // warning naming the state and the object and changes nothing.
+  // Playing the state already playing keeps its time; give `normalizedTime` to restart it there.
   void Play(const std::string& stateName);
+  void Play(const std::string& stateName, float normalizedTime);
   // A trigger waits until a transition from the current state takes it, at the animator's next step;
   // a name no transition uses logs a warning naming it and the object.
   void SetTrigger(const std::string& name);
@@ -79,6 +81,7 @@ class Animator : public Component {
     Vec3 fromPosition;
   };
 
+  const AnimatorState* CurrentState() const { return controller.FindState(current_); }
   void Enter(const AnimatorState& state);
   void BindBones();
   void CaptureBlendStart();
@@ -92,7 +95,7 @@ class Animator : public Component {
   float blendElapsed_ = 0;
   float blendDuration_ = 0;
   bool inPlayback_ = false;
-  bool bound_ = false;
+  bool bindTried_ = false;
   std::map<std::string, float> floats_;
   std::map<std::string, int> ints_;
   std::map<std::string, bool> bools_;

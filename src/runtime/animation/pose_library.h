@@ -10,7 +10,8 @@
 //   UpperLeg.R, LowerLeg.R, Foot.R      right leg
 // A bone that is missing is skipped. Pose angles are Euler degrees (z, then x, then y) applied on top of
 // the bone's rest rotation; in the rest pose the body stands upright facing +z, arms hanging.
-// Positive x bends a joint forward (a leg swings forward, a knee's negative x folds the shin back).
+// The bot's right is +x. Negative x swings a hanging limb forward, positive x back (a knee bends with
+// positive x); positive z lifts a right arm out to the side, negative z a left one.
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ namespace rt {
 struct BonePose {
   std::string bone;
   Vec3 euler{0, 0, 0};  // degrees over the rest rotation
+};
+
+struct BoneRotation {
+  std::string bone;
+  Quat rotation{1, 0, 0, 0};  // over the rest rotation
 };
 
 struct PoseKey {
@@ -44,8 +50,9 @@ class PoseLibrary {
   static const PoseClip* Find(const std::string& name);
   static std::vector<std::string> ClipNames();
 
-  // The pose of every bone the clip keys at normalised time `t` (wrapping for a loop), smoothed between keys.
-  static std::vector<BonePose> Sample(const PoseClip& clip, float t, bool mirrored = false);
+  // Every bone the clip keys, posed at normalised time `t` (wrapping for a loop, held at the ends of a
+  // one-shot), eased between keys. A bone missing from a key is at rest there. `mirrored` swaps the sides.
+  static std::vector<BoneRotation> Sample(const PoseClip& clip, float t, bool mirrored = false);
   // "UpperArm.L" <-> "UpperArm.R"; other names unchanged.
   static std::string MirrorName(const std::string& bone);
 };

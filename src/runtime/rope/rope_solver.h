@@ -27,6 +27,7 @@ struct RopeDesc {
 };
 
 struct Rope {
+  int desc = 0;              // index into the solver's ropeDescs
   std::vector<Vec3> points;  // start to end, world positions
   std::vector<Vec3> previous;
   float length = 0;
@@ -60,6 +61,7 @@ class RopeSolver : public Component {
   void Tie();
   bool EndPosition(const Ref<SceneObject>& anchor, Vec3& pin) const;
   std::vector<Rope> ropes_;
+  bool tied_ = false;
 };
 
 template <>
