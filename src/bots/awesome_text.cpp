@@ -3,6 +3,8 @@
 #include "runtime/assets/registry.h"
 #include "runtime/core/random.h"
 
+namespace game {
+
 RT_REGISTER_COMPONENT(AwesomeText) {
   type.Field("awesomeTexts", &AwesomeText::awesomeTexts).Field("currentText", &AwesomeText::currentText);
 }
@@ -14,3 +16,5 @@ void AwesomeText::Start() {
   }
   rt::Destroy(&object(), 2);
 }
+
+}  // namespace game

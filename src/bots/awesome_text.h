@@ -7,6 +7,8 @@
 #include "runtime/scene/component.h"
 #include "runtime/ui/text.h"
 
+namespace game {
+
 class AwesomeText : public rt::Component {
  public:
   std::vector<std::string> awesomeTexts;
@@ -14,3 +16,5 @@ class AwesomeText : public rt::Component {
 
   void Start() override;
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "runtime/core/log.h"
 #include "runtime/core/random.h"
 
+namespace game {
+
 namespace {
 constexpr float kJumpPower = 1;
 constexpr int kJumpCount = 1;
@@ -140,3 +142,5 @@ RT_REGISTER_COMPONENT(Bot) {
       .Operation("PlayRandomInBoatAnimation", &Bot::PlayRandomInBoatAnimation)
       .Operation("RagdollBot", &Bot::RagdollBot);
 }
+
+}  // namespace game

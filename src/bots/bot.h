@@ -12,6 +12,8 @@
 #include "runtime/physics/rigid_body.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 inline constexpr char kLandingHandlerType[] = "CollisionHandler";
 
 class Bot : public rt::Component {
@@ -64,8 +66,10 @@ class Bot : public rt::Component {
   bool isLightweightRagdoll = false;
 };
 
+}  // namespace game
+
 template <>
-struct rt::EnumNames<Bot::BotState> {
+struct rt::EnumNames<game::Bot::BotState> {
   static inline const std::vector<std::string> names{
       "idle", "wandering", "clapping", "movingTowardsVehicle", "sittingInVehicle", "standing", "ragdolling", "dead"};
 };

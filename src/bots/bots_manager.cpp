@@ -13,6 +13,8 @@
 #include "runtime/loop/time.h"
 #include "runtime/physics/physics.h"
 
+namespace game {
+
 void BotsManager::Awake() { instance = this; }
 
 // ---- Release and tracking ----
@@ -122,3 +124,5 @@ RT_REGISTER_COMPONENT(BotsManager) {
       .Operation("ReleaseBots", &BotsManager::ReleaseBots)
       .Operation("DropBots", &BotsManager::DropBots);
 }
+
+}  // namespace game

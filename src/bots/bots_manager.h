@@ -7,6 +7,8 @@
 #include "runtime/physics/rigid_body.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class BotsManager : public rt::Component {
  public:
   static inline rt::Ref<BotsManager> instance;
@@ -41,3 +43,5 @@ class BotsManager : public rt::Component {
   rt::Sequence LimitBotsVelocity();
   void SortOnce();
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "runtime/core/random.h"
 #include "runtime/physics/collision.h"
 
+namespace game {
+
 RT_REGISTER_COMPONENT(CollisionHandler) {
   type.Field("animator", &CollisionHandler::animator)
       .Field("bot", &CollisionHandler::bot)
@@ -56,7 +58,7 @@ void CollisionHandler::EnterWater(rt::Collider& water) {
   object().SetActive(false);
   if (auto* stacky = root.object().GetComponent<StackyBot>()) stacky->SetEnabled(false);
   root.SetRotation(rt::Euler(0, 180, 0));
-  game::LevelManager* level = FindManager(game::LevelManager::instance, "LevelManager", *this);
+  LevelManager* level = FindManager(LevelManager::instance, "LevelManager", *this);
   if (level && !level->isLevelFailed) {
     level->isLevelFailed = true;
     Invoke(&CollisionHandler::AnnounceLevelFailed, 2);
@@ -117,5 +119,7 @@ void CollisionHandler::PlayLevitatingMusic() {
   if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(1);
 }
 
-void CollisionHandler::AnnounceLevelFailed() { game::EventsManager::LevelFailed(); }
-void CollisionHandler::AnnounceLevelClear() { game::EventsManager::LevelCleared(); }
+void CollisionHandler::AnnounceLevelFailed() { EventsManager::LevelFailed(); }
+void CollisionHandler::AnnounceLevelClear() { EventsManager::LevelCleared(); }
+
+}  // namespace game

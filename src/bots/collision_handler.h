@@ -6,6 +6,8 @@
 #include "runtime/physics/rigid_body.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class CollisionHandler : public rt::Component {
  public:
   static constexpr float kHighestRestingHeight = -12.f;
@@ -33,3 +35,5 @@ class CollisionHandler : public rt::Component {
   void AnnounceLevelFailed();
   void AnnounceLevelClear();
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 template <const char* TypeName>
 struct ComponentByTypeName {
   rt::Ref<rt::Component> component;
@@ -26,24 +28,26 @@ struct ComponentByTypeName {
   }
 };
 
+}  // namespace game
+
 template <const char* TypeName>
-struct rt::FieldCodec<ComponentByTypeName<TypeName>> {
-  static bool Read(const Json& j, ComponentByTypeName<TypeName>& v, FieldContext& c) {
+struct rt::FieldCodec<game::ComponentByTypeName<TypeName>> {
+  static bool Read(const Json& j, game::ComponentByTypeName<TypeName>& v, FieldContext& c) {
     Ref<SceneObject> o;
     if (!FieldCodec<Ref<SceneObject>>::Read(j, o, c)) return false;
     if (!o) {
       v.component.reset();
       return true;
     }
-    Component* found = ComponentByTypeName<TypeName>::FindOn(*o);
+    Component* found = game::ComponentByTypeName<TypeName>::FindOn(*o);
     if (!found) return c.Fail(std::string("an object with a ") + TypeName + " at '" + j.get<std::string>() + "'");
     v.component = found;
     return true;
   }
-  static Json Write(const ComponentByTypeName<TypeName>& v) {
+  static Json Write(const game::ComponentByTypeName<TypeName>& v) {
     return v.component ? Json(v.component->object().Path()) : Json(nullptr);
   }
-  static void Remap(ComponentByTypeName<TypeName>& v, const RemapContext& r) {
+  static void Remap(game::ComponentByTypeName<TypeName>& v, const RemapContext& r) {
     if (v.component) v.component = r.component(v.component.get());
   }
 };

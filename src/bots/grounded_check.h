@@ -4,9 +4,13 @@
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class GroundedCheck : public rt::Component {
  public:
   rt::Ref<CollisionHandler> collisionHandler;
 
   void OnCollisionEnter(const rt::Collision& collision) override;
 };
+
+}  // namespace game

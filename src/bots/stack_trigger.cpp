@@ -6,6 +6,8 @@
 #include "runtime/audio/haptics.h"
 #include "runtime/physics/collider.h"
 
+namespace game {
+
 RT_REGISTER_COMPONENT(StackTrigger) {
   type.Field("stackyBot", &StackTrigger::stackyBot).Field("standingPlatform", &StackTrigger::standingPlatform);
 }
@@ -28,3 +30,5 @@ void StackTrigger::OnTriggerEnter(rt::Collider& other) {
   }
   rt::Haptics::Play(rt::Haptics::Kind::MediumImpact);
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class StackTrigger : public rt::Component {
  public:
   rt::Ref<StackyBot> stackyBot;
@@ -11,3 +13,5 @@ class StackTrigger : public rt::Component {
 
   void OnTriggerEnter(rt::Collider& other) override;
 };
+
+}  // namespace game

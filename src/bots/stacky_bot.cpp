@@ -11,6 +11,8 @@
 #include "runtime/assets/registry.h"
 #include "runtime/loop/time.h"
 
+namespace game {
+
 RT_REGISTER_COMPONENT(StackyBot) {
   type.Field("target", &StackyBot::target)
       .Field("bot", &StackyBot::bot)
@@ -59,3 +61,5 @@ rt::Sequence StackyBot::Curve(float duration) {
   if (auto* vehicle = FindManager(Vehicle::instance, "Vehicle", *this)) transform().SetParent(&vehicle->transform(), true);
   if (Bot* b = bot.get()) b->PlayRandomInBoatAnimation();
 }
+
+}  // namespace game

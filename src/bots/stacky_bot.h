@@ -8,6 +8,8 @@
 #include "runtime/physics/rigid_body.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class StackyBot : public rt::Component {
  public:
   rt::Ref<rt::SceneObject> target;  // the vehicle collider while the bot is boarding; the turn runs only then
@@ -25,3 +27,5 @@ class StackyBot : public rt::Component {
  private:
   rt::Sequence Curve(float duration);
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "runtime/assets/registry.h"
 #include "runtime/loop/time.h"
 
+namespace game {
+
 RT_REGISTER_COMPONENT(TextSpawner) {
   type.Field("textPrefab", &TextSpawner::textPrefab)
       .Field("elapsedTime", &TextSpawner::elapsedTime)
@@ -28,3 +30,5 @@ void TextSpawner::SpawnText() {
   rt::Vec3 local = text->transform.localPosition();
   text->transform.SetLocalPosition({0, local.y, local.z});
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class TextSpawner : public rt::Component {
  public:
   static inline rt::Ref<TextSpawner> instance;
@@ -19,3 +21,5 @@ class TextSpawner : public rt::Component {
  private:
   bool enableSpawning = false;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "runtime/assets/registry.h"
 #include "runtime/physics/collider.h"
 
+namespace game {
+
 RT_REGISTER_COMPONENT(AudioTrigger) {
   type.Field("audioID", &AudioTrigger::audioID).Field("target", &AudioTrigger::target);
 }
@@ -14,3 +16,5 @@ void AudioTrigger::OnTriggerEnter(rt::Collider& other) {
   if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(audioID);
   if (auto* shown = target.get()) shown->SetActive(true);
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class AudioTrigger : public rt::Component {
  public:
   int audioID = 10;
@@ -10,3 +12,5 @@ class AudioTrigger : public rt::Component {
 
   void OnTriggerEnter(rt::Collider& other) override;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "runtime/audio/haptics.h"
 #include "runtime/physics/collider.h"
 
+namespace game {
+
 RT_REGISTER_COMPONENT(BoosterTrigger) {}
 
 void BoosterTrigger::OnTriggerEnter(rt::Collider& other) {
@@ -17,3 +19,5 @@ void BoosterTrigger::OnTriggerEnter(rt::Collider& other) {
   object().SetActive(false);
   rt::Haptics::Play(rt::Haptics::Kind::Success);
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "runtime/core/log.h"
 #include "runtime/core/random.h"
 
+namespace game {
+
 RT_REGISTER_COMPONENT(BreakableGlass) {
   type.Field("target", &BreakableGlass::target)
       .Field("rbs", &BreakableGlass::rbs)
@@ -57,3 +59,5 @@ void BreakableGlass::EnableBrokenGlassPiecesCollisions() {
     collider->SetEnabled(true);
   }
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "runtime/physics/rigid_body.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class BreakableGlass : public rt::Component {
  public:
   static constexpr int kDefaultPieceSlots = 30;
@@ -21,3 +23,5 @@ class BreakableGlass : public rt::Component {
  private:
   void EnableBrokenGlassPiecesCollisions();
 };
+
+}  // namespace game

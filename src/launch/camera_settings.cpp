@@ -5,6 +5,8 @@
 #include "runtime/storage/key_value_store.h"
 #include "runtime/ui/number_format.h"
 
+namespace game {
+
 void CameraSettings::OnEnable() {
   if (!slider || !throwableObject) {
     rt::Log::Error("CameraSettings on '" + name() + "' needs its slider and throwableObject", &object());
@@ -51,3 +53,5 @@ RT_REGISTER_COMPONENT(CameraSettings) {
       .Operation("HideSensitivitySettingsSlider", &CameraSettings::HideSensitivitySettingsSlider)
       .Operation("ToggleSliderVisibility", &CameraSettings::ToggleSliderVisibility);
 }
+
+}  // namespace game

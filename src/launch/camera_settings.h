@@ -6,6 +6,8 @@
 #include "runtime/ui/slider.h"
 #include "runtime/ui/text.h"
 
+namespace game {
+
 class CameraSettings : public rt::Component {
  public:
   rt::Ref<rt::Slider> slider;
@@ -24,3 +26,5 @@ class CameraSettings : public rt::Component {
  private:
   bool isSliderEnabled = false;
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "runtime/physics/collider.h"
 #include "runtime/physics/physics.h"
 
+namespace game {
+
 RT_REGISTER_COMPONENT(DestinationTrigger) { type.Field("isAudioEnabled", &DestinationTrigger::isAudioEnabled); }
 
 void DestinationTrigger::OnTriggerEnter(rt::Collider& other) {
@@ -23,3 +25,5 @@ void DestinationTrigger::OnTriggerEnter(rt::Collider& other) {
   if (isAudioEnabled)
     if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(10);
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "runtime/events/event.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class DestinationTrigger : public rt::Component {
  public:
   // Raised at every entry of the vehicle into any destination zone.
@@ -12,3 +14,5 @@ class DestinationTrigger : public rt::Component {
 
   void OnTriggerEnter(rt::Collider& other) override;
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "runtime/assets/registry.h"
 
+namespace game {
+
 RT_REGISTER_COMPONENT(FastFX) {
   type.Field("fastFxParticles", &FastFX::fastFxParticles)
       .Operation("EnableFx", &FastFX::EnableFx)
@@ -17,3 +19,5 @@ void FastFX::EnableFx() {
 void FastFX::DisableFx() {
   if (auto* fx = fastFxParticles.get()) fx->SetActive(false);
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class FastFX : public rt::Component {
  public:
   static inline rt::Ref<FastFX> instance;
@@ -13,3 +15,5 @@ class FastFX : public rt::Component {
   void EnableFx();
   void DisableFx();
 };
+
+}  // namespace game

@@ -3,8 +3,12 @@
 #include "flow/tutorial_activator.h"
 #include "flow/tutorial_view.h"
 
+namespace game {
+
 void HideTutorials() {
-  if (auto* view = game::TutorialView::instance.get()) view->DisableTutorial();
-  if (auto* activator = game::TutorialActivator::instance.get())
+  if (auto* view = TutorialView::instance.get()) view->DisableTutorial();
+  if (auto* activator = TutorialActivator::instance.get())
     if (auto* canvas = activator->tutorialCanvas.get()) canvas->SetActive(false);
 }
+
+}  // namespace game

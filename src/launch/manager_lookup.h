@@ -6,6 +6,8 @@
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 template <class T>
 T* FindManager(const rt::Ref<T>& instance, const char* managerName, const rt::Component& caller) {
   if (T* manager = instance.get()) return manager;
@@ -14,3 +16,5 @@ T* FindManager(const rt::Ref<T>& instance, const char* managerName, const rt::Co
                  &caller.object());
   return nullptr;
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "runtime/core/log.h"
 #include "runtime/storage/key_value_store.h"
 
+namespace game {
+
 namespace {
 constexpr int kNormalValue = 1;
 constexpr int kFixedValue = 0;
@@ -44,3 +46,5 @@ RT_REGISTER_COMPONENT(MovementUpdateMethodToggler) {
   type.Field("stateText", &MovementUpdateMethodToggler::stateText)
       .Operation("ToggleMovementUpdateMethod", &MovementUpdateMethodToggler::ToggleMovementUpdateMethod);
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "runtime/scene/component.h"
 #include "runtime/ui/text.h"
 
+namespace game {
+
 class MovementUpdateMethodToggler : public rt::Component {
  public:
   rt::Ref<rt::Text> stateText;
@@ -23,3 +25,5 @@ class MovementUpdateMethodToggler : public rt::Component {
 
   bool updateOverNormalUpdate = true;
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "runtime/physics/collision.h"
 #include "runtime/physics/physics.h"
 
+namespace game {
+
 RT_REGISTER_COMPONENT(Obstacle) {}
 
 void Obstacle::OnCollisionEnter(const rt::Collision& collision) {
@@ -24,4 +26,6 @@ void Obstacle::OnCollisionEnter(const rt::Collision& collision) {
   HideTutorials();
 }
 
-void Obstacle::AnnounceLevelFailed() { game::EventsManager::LevelFailed(); }
+void Obstacle::AnnounceLevelFailed() { EventsManager::LevelFailed(); }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "runtime/events/event.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class Obstacle : public rt::Component {
  public:
   // Raised at every contact of the vehicle with any obstacle.
@@ -15,3 +17,5 @@ class Obstacle : public rt::Component {
 
   bool hasInvokedLevelFailed = false;
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "runtime/loop/time.h"
 #include "runtime/physics/physics.h"
 
+namespace game {
+
 namespace {
 constexpr int kPullSound = 7;
 constexpr float kReleaseThreshold = 0.3f;
@@ -97,3 +99,5 @@ RT_REGISTER_COMPONENT(PullObject) {
       .Field("t", &PullObject::t)
       .Field("isPullable", &PullObject::isPullable);
 }
+
+}  // namespace game

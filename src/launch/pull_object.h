@@ -5,6 +5,8 @@
 #include "runtime/events/event.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class PullObject : public rt::Component {
  public:
   static inline rt::Ref<PullObject> instance;
@@ -37,3 +39,5 @@ class PullObject : public rt::Component {
   void ResetPosition();
   void CompleteRelease(float pullAtRelease);
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 
+namespace game {
+
 namespace {
 constexpr float kSolverLinger = 0.3f;
 
@@ -79,3 +81,5 @@ RT_REGISTER_COMPONENT(SlingshotManager) {
       .Operation("AttachRopesToVehicle", &SlingshotManager::AttachRopesToVehicle)
       .Operation("CuttOffRopes", &SlingshotManager::CuttOffRopes);
 }
+
+}  // namespace game

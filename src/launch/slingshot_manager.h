@@ -6,6 +6,8 @@
 #include "runtime/rope/rope_collider.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class SlingshotManager : public rt::Component {
  public:
   static inline rt::Ref<SlingshotManager> instance;
@@ -26,3 +28,5 @@ class SlingshotManager : public rt::Component {
  private:
   void DisableTetherSolver();
 };
+
+}  // namespace game

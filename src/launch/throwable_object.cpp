@@ -8,6 +8,8 @@
 #include "runtime/assets/registry.h"
 #include "runtime/input/input.h"
 
+namespace game {
+
 namespace {
 constexpr int kLaunchSound = 8;
 constexpr float kUpwardShare = 0.55f;
@@ -73,3 +75,5 @@ RT_REGISTER_COMPONENT(ThrowableObject) {
       .Field("sensitivity", &ThrowableObject::sensitivity)
       .Field("updateOverFixedUpdate", &ThrowableObject::updateOverFixedUpdate);
 }
+
+}  // namespace game

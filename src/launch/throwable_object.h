@@ -4,6 +4,8 @@
 #include "runtime/physics/rigid_body.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class ThrowableObject : public rt::Component {
  public:
   static inline rt::Ref<ThrowableObject> instance;
@@ -36,3 +38,5 @@ class ThrowableObject : public rt::Component {
   float old_X_Pos = 0;
   float t = 0;
 };
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "runtime/core/log.h"
 #include "runtime/loop/time.h"
 
+namespace game {
+
 void Vehicle::Awake() {
   instance = this;
   rt::Time::SetTargetFrameRate(60);
@@ -168,3 +170,5 @@ RT_REGISTER_COMPONENT(Vehicle) {
       .Operation("DisableBoostButton", &Vehicle::DisableBoostButton)
       .Operation("DisableBoostAbility", &Vehicle::DisableBoostAbility);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class Vehicle : public rt::Component {
  public:
   enum class VehicleState { idle = 0, launchedIntoAir = 1, flipping = 2, crashed = 3 };
@@ -75,7 +77,9 @@ class Vehicle : public rt::Component {
   bool isHeightLocked = false;
 };
 
+}  // namespace game
+
 template <>
-struct rt::EnumNames<Vehicle::VehicleState> {
+struct rt::EnumNames<game::Vehicle::VehicleState> {
   static inline const std::vector<std::string> names{"idle", "launchedIntoAir", "flipping", "crashed"};
 };

@@ -40,15 +40,15 @@ RT_REGISTER_COMPONENT(Animator) {
 void Animator::SetObserver(AnimatorObserver observer) { Observer() = std::move(observer); }
 
 void Animator::Awake() {
-  if (current_.empty()) {
-    const AnimatorState* first = controller.FindState(controller.defaultState);
-    if (!first && !controller.states.empty()) first = &controller.states.front();
-    if (first) {
-      current_ = first->name;
-      stateTime_ = 0;
-    }
-  }
+  EnterDefault();
   BindBones();
+}
+
+void Animator::EnterDefault() {
+  if (!current_.empty()) return;
+  const AnimatorState* first = controller.FindState(controller.defaultState);
+  if (!first && !controller.states.empty()) first = &controller.states.front();
+  if (first) Enter(*first);
 }
 
 void Animator::OnEnable() {
@@ -170,6 +170,7 @@ void Animator::Step(float dt) {
     bindTried_ = true;
     BindBones();  // bones added after the animator was created
   }
+  EnterDefault();  // a controller given after creation
   if (!inPlayback_) {
     // Triggers are taken in the order they were set; one the current state cannot take waits.
     for (size_t i = 0; i < triggers_.size();) {

@@ -27,6 +27,10 @@ class Animator : public Component {
   AnimatorController controller;
   float speed = 1;  // playback rate of every state
 
+  Animator() = default;
+  // A clone takes the settings and finds its own bones; it never drives the original's.
+  Animator(const Animator& other) : Component(other), controller(other.controller), speed(other.speed) {}
+
   // Switches to `stateName` from its start (blending from the current pose). An unknown state logs a
   // warning naming the state and the object and changes nothing.
   // Playing the state already playing keeps its time; give `normalizedTime` to restart it there.
@@ -83,6 +87,7 @@ class Animator : public Component {
 
   const AnimatorState* CurrentState() const { return controller.FindState(current_); }
   void Enter(const AnimatorState& state);
+  void EnterDefault();
   void BindBones();
   void CaptureBlendStart();
   void ApplyPose();

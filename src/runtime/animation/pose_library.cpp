@@ -47,9 +47,10 @@ std::vector<PoseClip> BuildClips() {
       {{0, armsDown + Bones{{"Spine", {0, 0, 0}}, {"Head", {0, 0, 0}}}},
        {0.5f, armsDown + Bones{{"Spine", {-3, 0, 0}}, {"Head", {2, 4, 0}}, {"UpperArm.L", {2, 0, -8}},
                                {"UpperArm.R", {2, 0, 8}}}}});
+  // Standing and waving: on a platform, and on board when a passenger stands up to wave.
   add("Waving", 1.0f, true,
-      {{0, kSeated + Bones{{"UpperArm.R", {0, 0, 150}}, {"LowerArm.R", {0, 0, 25}}, {"Head", {0, -10, 0}}}},
-       {0.5f, kSeated + Bones{{"UpperArm.R", {0, 0, 145}}, {"LowerArm.R", {0, 0, -25}}, {"Head", {0, -10, 0}}}}});
+      {{0, armsDown + Bones{{"UpperArm.R", {0, 0, 150}}, {"LowerArm.R", {0, 0, 25}}, {"Head", {0, -10, 0}}}},
+       {0.5f, armsDown + Bones{{"UpperArm.R", {0, 0, 145}}, {"LowerArm.R", {0, 0, -25}}, {"Head", {0, -10, 0}}}}});
   add("Sitting", 3.0f, true,
       {{0, kSeated + Bones{{"Spine", {4, 0, 0}}}}, {0.5f, kSeated + Bones{{"Spine", {6, 0, 0}}, {"Head", {3, 0, 0}}}}});
   add("SittingIdle", 3.0f, true,

@@ -357,7 +357,8 @@ LoadResult LoadBuildList(const fs::path& file, std::vector<SceneEntry>& entries)
                      LoadResult r = LoadSceneFile(sceneFile, scene);
                      err = r.error;
                      return r.ok;
-                   }});
+                   },
+                   sceneFile.lexically_normal().string()});
   }
   entries = std::move(out);
   return {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/animation/animator.h"
 #include "runtime/assets/registry.h"
 #include "runtime/camera/impulse_listener.h"
 #include "runtime/loop/time.h"
@@ -93,7 +94,10 @@ void VirtualCamera::UpdateCameraState(float dt) {
 }
 
 CameraPose VirtualCamera::BasePose() const {
-  return {transform().position(), transform().rotation(), fieldOfView};
+  float lens = fieldOfView;
+  // An animator on the camera kicks the lens by its animated "fieldOfView" value (degrees).
+  if (const Animator* animator = object().GetComponent<Animator>()) lens += animator->GetValue("fieldOfView", 0.f);
+  return {transform().position(), transform().rotation(), lens};
 }
 
 CameraPose VirtualCamera::State() const {

@@ -31,7 +31,7 @@ class VirtualCamera : public Component {
   void UpdateCameraState(float dt);
   // Where the camera is, with any shake of its impulse listener on top.
   CameraPose State() const;
-  // The pose without shake (the object's own pose and the lens).
+  // The pose without shake: the object's own pose, and the lens with any kick of an animator on the object.
   CameraPose BasePose() const;
 
   // Orders cameras of equal priority: higher is more recent.

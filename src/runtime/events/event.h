@@ -1,7 +1,8 @@
 #pragma once
 // Events whose subscriber lists are immutable values of (component, operation) pairs.
-#include <functional>
+#include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/ref.h"
@@ -13,20 +14,50 @@ template <class... Args>
 class Event {
  public:
   struct Subscription {
-    OperationKey key;
+    OperationKey key;  // the component and the bytes of its member operation
+    void (*call)(const Subscription&, Args...);
     std::shared_ptr<Trackable::Token> alive;
-    std::function<void(Args...)> call;
   };
-  using List = std::vector<Subscription>;
-  using ListPtr = std::shared_ptr<const List>;
+
+  // A shared, never-changed list. Counted without atomics: events live on the main thread only.
+  class ListPtr {
+   public:
+    ListPtr() = default;
+    ListPtr(const ListPtr& o) : node_(o.node_) {
+      if (node_) ++node_->refs;
+    }
+    ListPtr(ListPtr&& o) noexcept : node_(std::exchange(o.node_, nullptr)) {}
+    ListPtr& operator=(ListPtr o) noexcept {
+      std::swap(node_, o.node_);
+      return *this;
+    }
+    ~ListPtr() {
+      if (node_ && --node_->refs == 0) delete node_;
+    }
+    static ListPtr Make(std::vector<Subscription> items) {
+      ListPtr p;
+      if (!items.empty()) p.node_ = new Node{1, std::move(items)};
+      return p;
+    }
+    const std::vector<Subscription>* operator->() const { return &node_->items; }
+    const std::vector<Subscription>& operator*() const { return node_->items; }
+    explicit operator bool() const { return node_ != nullptr; }
+    bool operator==(const ListPtr& o) const { return node_ == o.node_; }
+
+   private:
+    struct Node {
+      long refs;
+      std::vector<Subscription> items;
+    };
+    Node* node_ = nullptr;
+  };
 
   // Appends the pair; the same pair twice stands twice.
   template <class C>
   void Subscribe(C* component, void (C::*op)(Args...)) {
-    auto next = std::make_shared<List>(list_ ? *list_ : List());
-    next->push_back(Subscription{OperationKey::Of(component, op), component->token(),
-                                 [component, op](Args... args) { (component->*op)(args...); }});
-    list_ = std::move(next);
+    std::vector<Subscription> next = list_ ? *list_ : std::vector<Subscription>();
+    next.push_back(Subscription{OperationKey::Of(component, op), &Invoke<C>, component->token()});
+    list_ = ListPtr::Make(std::move(next));
   }
 
   // Removes the last entry equal to the pair; a pair not in the list leaves it unchanged.
@@ -36,9 +67,9 @@ class Event {
     OperationKey key = OperationKey::Of(component, op);
     for (size_t i = list_->size(); i-- > 0;) {
       if ((*list_)[i].key == key) {
-        auto next = std::make_shared<List>(*list_);
-        next->erase(next->begin() + static_cast<long>(i));
-        list_ = next->empty() ? nullptr : ListPtr(std::move(next));
+        std::vector<Subscription> next = *list_;
+        next.erase(next.begin() + static_cast<long>(i));
+        list_ = ListPtr::Make(std::move(next));
         return;
       }
     }
@@ -46,25 +77,31 @@ class Event {
 
   // Calls the list as it stood when the raise began, first subscribed first.
   void Raise(Args... args) const {
-    ListPtr taken = list_;
-    if (!taken) return;
-    Call(taken, args...);
+    if (!list_) return;
+    Call(list_, args...);
   }
 
   // Calls a list taken earlier, without the empty test.
-  static void Call(const ListPtr& taken, Args... args) {
+  static void Call(ListPtr taken, Args... args) {
     if (!taken) return;
     for (const Subscription& s : *taken)
-      if (s.alive && s.alive->target) s.call(args...);
+      if (s.alive->target) s.call(s, args...);
   }
 
   ListPtr list() const { return list_; }
   void SetList(ListPtr list) { list_ = std::move(list); }
-  bool empty() const { return !list_ || list_->empty(); }
+  bool empty() const { return !list_; }
   size_t size() const { return list_ ? list_->size() : 0; }
-  void Clear() { list_.reset(); }
+  void Clear() { list_ = ListPtr(); }
 
  private:
+  template <class C>
+  static void Invoke(const Subscription& s, Args... args) {
+    void (C::*op)(Args...);
+    std::memcpy(&op, s.key.bytes, sizeof op);
+    (static_cast<C*>(const_cast<void*>(s.key.component))->*op)(args...);
+  }
+
   ListPtr list_;
 };
 

@@ -187,7 +187,8 @@ void Engine::RunFixedSteps() {
     ++steps;
     Time::inFixedStep_ = true;
     ForEachComponent([](Component& c) {
-      if (c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.FixedUpdate();
+      if (c.Overrides(Component::kFixedUpdate) && c.started() && !c.destroyed() && c.isActiveAndEnabled())
+        c.FixedUpdate();
     });
     for (auto* s : systems_) s->FixedStep(static_cast<float>(step));
     Time::inFixedStep_ = false;
@@ -216,7 +217,7 @@ void Engine::RunFrame(float unscaledSeconds) {
   RunFixedSteps();
   // 5. Per-frame steps.
   ForEachComponent([](Component& c) {
-    if (c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.Update();
+    if (c.Overrides(Component::kUpdate) && c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.Update();
   });
   // 6. Delayed calls and timed sequences.
   scheduler_.RunDue(Time::time());
@@ -224,7 +225,8 @@ void Engine::RunFrame(float unscaledSeconds) {
   for (auto* s : systems_) s->Tweens(Time::deltaTime());
   // 8. Late work: late steps, then cameras, ropes and UI.
   ForEachComponent([](Component& c) {
-    if (c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.LateUpdate();
+    if (c.Overrides(Component::kLateUpdate) && c.started() && !c.destroyed() && c.isActiveAndEnabled())
+      c.LateUpdate();
   });
   for (auto* s : systems_) s->LateWork(Time::deltaTime());
   // 9. Render.

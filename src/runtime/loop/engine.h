@@ -30,6 +30,7 @@ using SceneBuilder = std::function<bool(Scene& scene, std::string& error)>;
 struct SceneEntry {
   std::string name;
   SceneBuilder build;
+  std::string source{};  // the file it is read from, when there is one
 };
 
 struct EngineConfig {

@@ -72,9 +72,5 @@ void WaitFrame::await_suspend(Sequence::Handle h) const noexcept {
   h.promise().resumeFrame = Time::frameCount() + 1;
 }
 
-void WaitUntil::await_suspend(Sequence::Handle h) const {
-  h.promise().wait = Sequence::WaitKind::Until;
-  h.promise().until = condition;
-}
 
 }  // namespace rt

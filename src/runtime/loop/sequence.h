@@ -77,11 +77,19 @@ struct WaitFrame {
   void await_resume() const noexcept {}
 };
 
+// Holds the condition by value: g++ 12 may destroy a co_await temporary twice when the sequence later
+// ends with co_return, so the awaitable itself must stay trivially destructible (capture by reference).
+template <class F>
 struct WaitUntil {
-  std::function<bool()> condition;
+  F condition;
   bool await_ready() const { return condition(); }
-  void await_suspend(Sequence::Handle h) const;
+  void await_suspend(Sequence::Handle h) const {
+    h.promise().wait = Sequence::WaitKind::Until;
+    h.promise().until = condition;
+  }
   void await_resume() const noexcept {}
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
 
 }  // namespace rt

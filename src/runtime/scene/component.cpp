@@ -9,7 +9,8 @@
 
 namespace rt {
 
-Component::Component(const Component& other) : Trackable(other), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : Trackable(other), enabled_(other.enabled_), overrideMask_(other.overrideMask_) {}
 
 Component::~Component() = default;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 
 #include "runtime/core/ref.h"
@@ -95,6 +96,10 @@ class Component : public Trackable {
   void RunDisable();
   void RunStart();
   void RunDestroy();
+  enum StepBits : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllSteps = 7 };
+  // Steps a type does not override are skipped by the frame loop without a call.
+  bool Overrides(StepBits step) const { return (overrideMask_ & step) != 0; }
+  void SetOverrideMask(unsigned char mask) { overrideMask_ = mask; }
   // Marks this component as not yet started (used when a scene is rebuilt from a template).
   void SetEnabledFlagOnly(bool enabled) { enabled_ = enabled; }
 
@@ -109,7 +114,18 @@ class Component : public Trackable {
   bool started_ = false;
   bool enableCalled_ = false;
   bool destroyed_ = false;
+  unsigned char overrideMask_ = kAllSteps;
 };
+
+template <class T>
+constexpr unsigned char OverrideMaskOf() {
+  // A step the type does not override still has the base's member type.
+  unsigned char mask = 0;
+  if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= Component::kFixedUpdate;
+  if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= Component::kUpdate;
+  if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= Component::kLateUpdate;
+  return mask;
+}
 
 // Destroys a component or object at the end of the frame, or after `delay` seconds of scaled time.
 void Destroy(Component* component, float delay = 0);

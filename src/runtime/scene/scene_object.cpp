@@ -22,16 +22,16 @@ SceneObject::~SceneObject() {
   components_.clear();
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void SceneObject::RefreshActive() {
+  activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  for (auto& ch : children_) ch->RefreshActive();
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  RefreshActive();
   PropagateActivation(was);
 }
 
@@ -122,11 +122,13 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
   std::unique_ptr<SceneObject> owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
+  owned->RefreshActive();
   return owned;
 }
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child, int index) {
   child->parent_ = this;
+  child->RefreshActive();
   child->SetSceneRecursive(scene_);
   if (index < 0 || index >= static_cast<int>(children_.size()))
     children_.push_back(std::move(child));

@@ -13,6 +13,9 @@ namespace rt {
 
 class Component;
 class Scene;
+// Which per-frame steps a component type overrides (defined with Component).
+template <class T>
+constexpr unsigned char OverrideMaskOf();
 
 class SceneObject : public Trackable {
  public:
@@ -26,7 +29,7 @@ class SceneObject : public Trackable {
   Transform transform{*this};
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Switching on or off runs the enable or disable steps of this object's components and its children's.
   void SetActive(bool active);
   bool CompareTag(std::string_view t) const { return tag == t; }
@@ -44,6 +47,7 @@ class SceneObject : public Trackable {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->SetOverrideMask(OverrideMaskOf<T>());
     Attach(std::move(c));
     return raw;
   }
@@ -102,7 +106,10 @@ class SceneObject : public Trackable {
     for (auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
 
+  void RefreshActive();
+
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // kept up to date on every switch and re-parenting
   bool pendingDestroy_ = false;
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;

@@ -1,0 +1,59 @@
+#include "app/game_session.h"
+
+#include <filesystem>
+
+#include "runtime/assets/scene_file.h"
+#include "runtime/audio/audio_device.h"
+#include "runtime/core/random.h"
+#include "runtime/loop/time.h"
+#include "runtime/storage/data_folder.h"
+#include "runtime/storage/key_value_store.h"
+
+namespace app {
+
+GameSession::GameSession() = default;
+
+GameSession::~GameSession() { Shutdown(); }
+
+bool GameSession::Boot(const Options& options, const char* executable, bool headless, std::string& error) {
+  if (!options.dataDir.empty()) rt::DataFolder::Set(options.dataDir);
+  if (!options.assetsDir.empty())
+    rt::AssetFolder::Set(options.assetsDir);
+  else if (!rt::AssetFolder::Discover(executable)) {
+    error = "cannot find the assets folder (set --assets DIR or SLINGSHOT_ASSETS)";
+    return false;
+  }
+  rt::Random::InitState(options.seed);
+
+  rt::AudioDeviceDesc audio;
+  audio.mode = headless ? rt::AudioDeviceDesc::Mode::Null : rt::AudioDeviceDesc::Mode::Auto;
+  audio_ = std::make_unique<rt::AudioDevice>(audio);
+
+  engine_ = std::make_unique<rt::Engine>();
+  std::filesystem::path list =
+      options.buildList.empty() ? rt::AssetFolder::Path() / "build_list.json" : std::filesystem::path(options.buildList);
+  std::vector<rt::SceneEntry> entries;
+  rt::LoadResult r = rt::LoadBuildList(list, entries);
+  if (!r.ok) {
+    error = r.error;
+    return false;
+  }
+  engine_->SetBuildList(std::move(entries));
+  rt::KeyValueStore::Open(rt::KeyValueStore::DefaultFile());
+  return true;
+}
+
+void GameSession::Frame(float seconds) {
+  engine_->RunFrame(seconds);
+  if (audio_) audio_->Update(rt::Time::unscaledDeltaTime());
+}
+
+void GameSession::Shutdown() {
+  if (shutDown_ || !engine_) return;
+  shutDown_ = true;
+  rt::KeyValueStore::Close();
+  engine_.reset();
+  audio_.reset();
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#include "persistence/audio_settings.h"
+
+#include "persistence/saving_system.h"
+#include "runtime/core/log.h"
+
+AudioSettings::AudioSettings() {
+  rt::Log::Info("Audio settings intialized");
+  volume = 1;
+}
+
+void AudioSettings::Save() const { SavingSystem<AudioSettings>::SaveJsonData(*this); }
+
+void AudioSettings::Load() { volume = SavingSystem<AudioSettings>::LoadJsonData().volume; }

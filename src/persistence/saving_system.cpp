@@ -1,0 +1,90 @@
+#include "persistence/saving_system.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "runtime/core/log.h"
+#include "runtime/storage/data_folder.h"
+#include "runtime/storage/json_file.h"
+
+namespace save_files {
+namespace {
+
+std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
+
+// "<file>.damaged-<n>", the first n not yet used.
+std::filesystem::path SetAside(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    std::filesystem::path aside = file;
+    aside += ".damaged-" + std::to_string(n);
+    if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+      error = ec.message();
+      return {};
+    }
+    return aside;
+  }
+}
+
+// `fault` names the file and what is wrong with it.
+void ReportDamage(const std::filesystem::path& file, const std::string& fault) {
+  std::string error;
+  const std::filesystem::path aside = SetAside(file, error);
+  if (aside.empty())
+    rt::Log::Error("Save file " + fault + "; it could not be kept aside (" + error + ") and a new record is used");
+  else
+    rt::Log::Error("Save file " + fault + "; it was kept as " + Quoted(aside) + " and a new record is used");
+}
+
+}  // namespace
+
+std::string TypeFileName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
+  return name;
+}
+
+std::filesystem::path PathFor(const std::type_info& type) { return rt::DataFolder::File(TypeFileName(type)); }
+
+bool Write(const std::filesystem::path& file, const nlohmann::json& record, int indent) {
+  return rt::JsonFile::WriteJson(file, record, indent);
+}
+
+std::optional<nlohmann::json> Load(const std::filesystem::path& file) {
+  if (!rt::JsonFile::Exists(file)) {
+    rt::Log::Info("No save data to load");
+    return std::nullopt;
+  }
+  std::string error;
+  const std::optional<std::string> text = rt::JsonFile::ReadText(file, &error);
+  if (!text) {
+    rt::Log::Error(error + "; a new record is used");
+    return std::nullopt;
+  }
+  rt::Log::Info("Loaded: " + *text);
+  std::optional<nlohmann::json> parsed = rt::JsonFile::Parse(*text, file, &error);
+  if (!parsed) {
+    ReportDamage(file, error);
+    return std::nullopt;
+  }
+  if (parsed->is_null()) return std::nullopt;
+  if (!parsed->is_object()) {
+    ReportDamage(file, Quoted(file) + " holds a JSON " + parsed->type_name() + ", not a record object");
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+void ReportMismatch(const std::filesystem::path& file, const char* member, const char* expected) {
+  rt::Log::Warning("Save file " + Quoted(file) + ": member '" + member + "' is not " + expected +
+                   "; it keeps its default");
+}
+
+}  // namespace save_files

@@ -1,0 +1,411 @@
+#include "runtime/render/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "runtime/render/gl_program.h"
+#include "runtime/render/gl_shaders.h"
+#include "runtime/render/glyph_atlas.h"
+#include "runtime/render/primitive_mesh.h"
+#include "runtime/render/render_target.h"
+#include "runtime/render/render_window.h"
+
+namespace rt {
+
+struct GlRenderer::Matrices {
+  glm::mat4 view, projection, viewProjection, lightViewProjection{1.0f};
+  float shadowTexelWorld = 0.0f;  // metres one shadow texel covers
+  float pixelsPerMetre = 1.0f;    // on screen, for a thing one metre from the camera
+  bool shadows = false;
+};
+
+namespace {
+
+struct LineVertex {
+  glm::vec3 position;
+  glm::vec4 colour;
+};
+
+struct UiVertex {
+  glm::vec2 position;
+  glm::vec2 local;
+  glm::vec4 colour;
+  glm::vec4 shape;
+};
+
+glm::vec3 Forward(const RenderCamera& c) { return c.rotation * glm::vec3(0, 0, 1); }
+
+// An orthographic light box around the slice of the view that receives shadows, snapped to
+// whole texels so shadow edges do not crawl as the camera moves.
+glm::mat4 FitShadow(const FrameDesc& f, int mapSize, float& texelWorld) {
+  const Environment& env = f.environment;
+  const RenderCamera& cam = f.camera;
+  const float aspect = static_cast<float>(f.size.x) / std::max(f.size.y, 1);
+  const float depth = std::min(env.shadowDistance, cam.farPlane);
+  const float tanY = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+  const float tanX = tanY * aspect;
+  // The bounding sphere of the slice: on the axis, equidistant from its near and far corners.
+  const float far2 = depth * depth * (1.0f + tanX * tanX + tanY * tanY);
+  const float n = cam.nearPlane;
+  const float near2 = n * n * (1.0f + tanX * tanX + tanY * tanY);
+  float centreDistance = std::clamp((far2 - near2) / (2.0f * (depth - n)) + 0.0f, n, depth);
+  const float radius = std::sqrt(far2 - 2.0f * centreDistance * depth + centreDistance * centreDistance);
+  glm::vec3 centre = cam.position + Forward(cam) * centreDistance;
+
+  glm::vec3 dir = glm::normalize(env.lightDirection);
+  glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const float pad = radius + 80.0f;  // casters behind the slice still throw shadows into it
+  glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), dir, up);
+  texelWorld = 2.0f * radius / static_cast<float>(mapSize);
+  glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1.0f));
+  c.x = std::floor(c.x / texelWorld) * texelWorld;
+  c.y = std::floor(c.y / texelWorld) * texelWorld;
+  glm::mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                    -c.z - pad, -c.z + radius);
+  return projection * lightView;
+}
+
+GLuint MakeVertexArray(GLuint& vbo) {
+  GLuint vao = 0;
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  return vao;
+}
+
+void Attribute(GLuint index, int components, std::size_t stride, std::size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(offset));
+}
+
+void AddQuad(std::vector<UiVertex>& out, glm::vec2 lo, glm::vec2 hi, glm::vec2 localLo,
+             glm::vec2 localHi, const glm::vec4& colour, const glm::vec4& shape) {
+  const UiVertex a{lo, localLo, colour, shape};
+  const UiVertex b{{hi.x, lo.y}, {localHi.x, localLo.y}, colour, shape};
+  const UiVertex c{hi, localHi, colour, shape};
+  const UiVertex d{{lo.x, hi.y}, {localLo.x, localHi.y}, colour, shape};
+  out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(RenderWindow& window, int samples)
+    : window_(window), target_(std::make_unique<RenderTarget>(samples)) {
+  window_.MakeCurrent();
+  meshProgram_ = std::make_unique<GlProgram>("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+  shadowProgram_ =
+      std::make_unique<GlProgram>("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
+  skyProgram_ = std::make_unique<GlProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  lineProgram_ = std::make_unique<GlProgram>("line", shaders::kLineVertex, shaders::kLineFragment);
+  uiProgram_ = std::make_unique<GlProgram>("ui", shaders::kUiVertex, shaders::kUiFragment);
+  atlas_ = std::make_unique<GlyphAtlas>();
+
+  auto upload = [](GpuMesh& m, const MeshData& data) {
+    m.vao = MakeVertexArray(m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(MeshVertex), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(std::uint32_t),
+                 data.indices.data(), GL_STATIC_DRAW);
+    Attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    Attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    m.count = static_cast<GLsizei>(data.indices.size());
+  };
+  for (int i = 0; i < 5; ++i) {
+    const auto shape = static_cast<Primitive>(i);
+    const bool plane = shape == Primitive::Plane;
+    upload(meshes_[i][0], BuildPrimitive(shape, plane ? 1 : 24));
+    upload(meshes_[i][1], BuildPrimitive(shape, plane ? 1 : 10));
+  }
+  upload(water_, BuildPrimitive(Primitive::Plane, 40));  // fine enough for the waves to move
+  glGenVertexArrays(1, &emptyVao_);
+  lineVao_ = MakeVertexArray(lineVbo_);
+  Attribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
+  Attribute(1, 4, sizeof(LineVertex), offsetof(LineVertex, colour));
+  uiVao_ = MakeVertexArray(uiVbo_);
+  Attribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+  Attribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, local));
+  Attribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, colour));
+  Attribute(3, 4, sizeof(UiVertex), offsetof(UiVertex, shape));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
+               GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    throw std::runtime_error("the shadow map framebuffer is incomplete");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GlRenderer::~GlRenderer() {
+  window_.MakeCurrent();
+  auto release = [](GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  };
+  for (auto& levels : meshes_)
+    for (GpuMesh& m : levels) release(m);
+  release(water_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteVertexArrays(1, &lineVao_);
+  glDeleteBuffers(1, &lineVbo_);
+  glDeleteVertexArrays(1, &uiVao_);
+  glDeleteBuffers(1, &uiVbo_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowTexture_);
+}
+
+void GlRenderer::BeginFrame(const FrameDesc& frame) {
+  Renderer::BeginFrame(frame);
+  atlas_->TrimBetweenFrames();
+}
+
+void GlRenderer::SetAtmosphere(GlProgram& p) const {
+  const Environment& env = frame_.environment;
+  p.Set("uSkyHorizon", env.skyHorizon);
+  p.Set("uSkyZenith", env.skyZenith);
+  p.Set("uFog", glm::vec3(env.fogStart, env.fogEnd, env.fogMax));
+  p.Set("uCameraPosition", frame_.camera.position);
+}
+
+const GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshDraw& d, float pixelsPerMetre) const {
+  if (d.water) return water_;
+  const auto& levels = meshes_[static_cast<int>(d.shape)];
+  const float size = std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
+                               glm::length(glm::vec3(d.model[2]))});
+  const float distance = glm::length(glm::vec3(d.model[3]) - frame_.camera.position);
+  // Under about forty pixels across, the coarse mesh looks the same.
+  return size * pixelsPerMetre < 40.0f * std::max(distance, 1e-3f) ? levels[1] : levels[0];
+}
+
+void GlRenderer::EndFrame() {
+  window_.MakeCurrent();
+  target_->Resize(frame_.size);
+  Matrices m;
+  const float aspect = static_cast<float>(frame_.size.x) / static_cast<float>(frame_.size.y);
+  m.view = frame_.camera.View();
+  m.projection = frame_.camera.Projection(aspect);
+  m.viewProjection = m.projection * m.view;
+  m.pixelsPerMetre = static_cast<float>(frame_.size.y) * 0.5f /
+                     std::tan(glm::radians(frame_.camera.fieldOfView) * 0.5f);
+  m.shadows = frame_.environment.shadows;
+  if (m.shadows) m.lightViewProjection = FitShadow(frame_, shadowSize_, m.shadowTexelWorld);
+
+  glDisable(GL_CULL_FACE);  // the unit planes are seen from both sides
+  glEnable(GL_BLEND);
+  // Alpha stays opaque in the picture, so screenshots carry no holes.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (m.shadows) DrawShadows(m);
+  target_->BindForDrawing();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawSky(m);
+  DrawMeshes(m, false);
+  DrawLines(m);
+  DrawMeshes(m, true);
+  DrawUi();
+  target_->Resolve();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  drawn_ = true;
+}
+
+void GlRenderer::DrawShadows(const Matrices& m) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  shadowProgram_->Use();
+  for (const MeshDraw& d : list_.meshes) {
+    if (!d.castsShadow || d.water || d.colour.w < 0.5f) continue;
+    shadowProgram_->Set("uLightModel", m.lightViewProjection * d.model);
+    const GpuMesh& g = meshes_[static_cast<int>(d.shape)][1];
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawSky(const Matrices& m) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  skyProgram_->Use();
+  SetAtmosphere(*skyProgram_);
+  skyProgram_->Set("uInverseViewProjection", glm::inverse(m.viewProjection));
+  skyProgram_->Set("uLightDirection", glm::normalize(frame_.environment.lightDirection));
+  skyProgram_->Set("uLightColour", frame_.environment.lightColour);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::DrawMeshes(const Matrices& m, bool translucent) {
+  std::vector<const MeshDraw*> draws;
+  for (const MeshDraw& d : list_.meshes)
+    if ((d.water || d.colour.w < 0.999f) == translucent && d.colour.w > 0.0f) draws.push_back(&d);
+  if (draws.empty()) return;
+  if (translucent) {
+    // Far to near, so nearer glass and water blend over what is behind.
+    const glm::vec3 eye = frame_.camera.position;
+    auto distance = [&](const MeshDraw* d) { return glm::length(glm::vec3(d->model[3]) - eye); };
+    std::stable_sort(draws.begin(), draws.end(),
+                     [&](auto* a, auto* b) { return distance(a) > distance(b); });
+  }
+  const Environment& env = frame_.environment;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(translucent ? GL_FALSE : GL_TRUE);
+  GlProgram& p = *meshProgram_;
+  p.Use();
+  SetAtmosphere(p);
+  p.Set("uViewProjection", m.viewProjection);
+  p.Set("uLightViewProjection", m.lightViewProjection);
+  p.Set("uNormalOffset", m.shadowTexelWorld * 1.5f);
+  p.Set("uLightDirection", glm::normalize(env.lightDirection));
+  p.Set("uLightColour", env.lightColour * env.lightIntensity);
+  p.Set("uAmbientSky", env.ambientSky);
+  p.Set("uAmbientGround", env.ambientGround);
+  p.Set("uTime", frame_.time);
+  p.Set("uShadows", m.shadows ? 1 : 0);
+  p.Set("uShadowTexel", 1.0f / static_cast<float>(shadowSize_));
+  p.Set("uShadowSoftness", env.shadowSoftness);
+  p.Set("uShadowMap", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  const GLint model = p.Location("uModel"), normal = p.Location("uNormalMatrix"),
+              colour = p.Location("uColour"), water = p.Location("uWater");
+  for (const MeshDraw* d : draws) {
+    const glm::mat3 linear(d->model);
+    if (std::abs(glm::determinant(linear)) < 1e-12f) continue;  // flattened to nothing
+    const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
+    glUniformMatrix4fv(model, 1, GL_FALSE, &d->model[0][0]);
+    glUniformMatrix3fv(normal, 1, GL_FALSE, &normalMatrix[0][0]);
+    glUniform4fv(colour, 1, &d->colour.x);
+    glUniform1i(water, d->water ? 1 : 0);
+    const GpuMesh& g = MeshFor(*d, m.pixelsPerMetre);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawLines(const Matrices& m) {
+  if (list_.lines.empty()) return;
+  const RenderCamera& cam = frame_.camera;
+  // A line never gets thinner than about a pixel and a half, so far ropes stay visible.
+  const float pixelAngle = 2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f) /
+                           static_cast<float>(frame_.size.y);
+  std::vector<LineVertex> vertices;
+  for (const LineDraw& line : list_.lines) {
+    std::vector<glm::vec3> pts;
+    for (const glm::vec3& p : line.points)
+      if (pts.empty() || glm::length(p - pts.back()) > 1e-5f) pts.push_back(p);
+    if (pts.size() < 2) continue;
+    std::vector<glm::vec3> left, right;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      glm::vec3 tangent = pts[std::min(i + 1, pts.size() - 1)] - pts[i > 0 ? i - 1 : 0];
+      glm::vec3 toEye = cam.position - pts[i];
+      glm::vec3 side = glm::cross(tangent, toEye);
+      if (glm::length(side) < 1e-8f) side = glm::cross(tangent, glm::vec3(0, 1, 0));
+      if (glm::length(side) < 1e-8f) side = glm::vec3(1, 0, 0);
+      const float half =
+          std::max(line.width * 0.5f, glm::length(toEye) * pixelAngle * 0.75f);
+      side = glm::normalize(side) * half;
+      left.push_back(pts[i] - side);
+      right.push_back(pts[i] + side);
+    }
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+      const glm::vec4& c = line.colour;
+      vertices.insert(vertices.end(), {{left[i], c}, {right[i], c}, {right[i + 1], c},
+                                       {left[i], c}, {right[i + 1], c}, {left[i + 1], c}});
+    }
+  }
+  if (vertices.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  lineProgram_->Use();
+  SetAtmosphere(*lineProgram_);
+  lineProgram_->Set("uViewProjection", m.viewProjection);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(LineVertex), vertices.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+}
+
+void GlRenderer::DrawUi() {
+  std::vector<UiVertex> vertices;
+  for (const UiDraw& d : list_.ui) {
+    if (d.kind == UiDraw::Kind::Rect) {
+      const glm::vec2 half = d.rect.size * 0.5f;
+      if (half.x <= 0.0f || half.y <= 0.0f || d.fillAmount <= 0.0f) continue;
+      const glm::vec2 centre = d.rect.position + half;
+      const float radius = std::clamp(d.rect.cornerRadius, 0.0f, std::min(half.x, half.y));
+      const glm::vec4 shape(half, radius, 0.0f);
+      // One spare pixel all round lets the edge smoothing show; the fill edge stays sharp.
+      glm::vec2 lo = d.rect.position - 1.0f;
+      glm::vec2 hi = d.rect.position + d.rect.size + 1.0f;
+      if (d.fillAmount < 1.0f) hi.x = d.rect.position.x + d.rect.size.x * d.fillAmount;
+      AddQuad(vertices, lo, hi, lo - centre, hi - centre, d.colour, shape);
+      continue;
+    }
+    const Font& font = Font::Get(d.style);
+    for (const PlacedGlyph& g : font.Layout(d.text, d.pixelSize, d.rect.position, d.align)) {
+      const AtlasGlyph* a = atlas_->Find(d.style, d.pixelSize, g.codepoint);
+      if (!a || a->size.x == 0) continue;
+      const glm::vec2 pen(std::round(g.pen.x), std::round(g.pen.y));
+      const glm::vec2 lo(pen.x + a->offset.x, pen.y - a->offset.y - a->size.y);
+      const glm::vec2 hi = lo + glm::vec2(a->size);
+      AddQuad(vertices, lo, hi, {a->uvMin.x, a->uvMax.y}, {a->uvMax.x, a->uvMin.y}, d.colour,
+              glm::vec4(0, 0, 0, 1));
+    }
+  }
+  if (vertices.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  uiProgram_->Use();
+  uiProgram_->Set("uScreen", glm::vec2(frame_.size));
+  uiProgram_->Set("uAtlas", 0);
+  atlas_->Bind(0);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(UiVertex), vertices.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  glDepthMask(GL_TRUE);
+}
+
+Image GlRenderer::ReadPixels() {
+  if (!drawn_) return {};
+  window_.MakeCurrent();
+  return target_->Read();
+}
+
+void GlRenderer::Present() {
+  window_.MakeCurrent();
+  if (drawn_) target_->BlitToScreen(window_.size());
+  window_.Swap();
+}
+
+}  // namespace rt

@@ -1,0 +1,61 @@
+#pragma once
+// The OpenGL renderer: shadowed, fogged primitives under a sky, lines, then the UI in pixels.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "runtime/render/renderer.h"
+
+namespace rt {
+
+class RenderWindow;
+class GlProgram;
+class GlyphAtlas;
+class RenderTarget;
+
+class GlRenderer final : public Renderer {
+ public:
+  // Needs the window's GL context current; throws when a shader or buffer cannot be made.
+  explicit GlRenderer(RenderWindow& window, int samples = 4);
+  ~GlRenderer() override;
+
+  void BeginFrame(const FrameDesc& frame) override;
+  void EndFrame() override;
+  Image ReadPixels() override;
+  bool rendersPixels() const override { return true; }
+  // Shows the last frame in the window, scaled to the window's size, and swaps.
+  void Present();
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+  };
+  struct Matrices;
+
+  void DrawShadows(const Matrices& m);
+  void DrawSky(const Matrices& m);
+  void DrawMeshes(const Matrices& m, bool translucent);
+  void DrawLines(const Matrices& m);
+  void DrawUi();
+  void SetAtmosphere(GlProgram& program) const;
+  const GpuMesh& MeshFor(const MeshDraw& draw, float pixelsPerMetreAtOne) const;
+
+  RenderWindow& window_;
+  std::unique_ptr<RenderTarget> target_;
+  std::unique_ptr<GlyphAtlas> atlas_;
+  std::unique_ptr<GlProgram> meshProgram_, shadowProgram_, skyProgram_, lineProgram_, uiProgram_;
+  // Per shape: full detail, then a coarse one for shapes small on screen; water gets a fine grid.
+  std::array<std::array<GpuMesh, 2>, 5> meshes_{};
+  GpuMesh water_;
+  GLuint emptyVao_ = 0;
+  GLuint lineVao_ = 0, lineVbo_ = 0;
+  GLuint uiVao_ = 0, uiVbo_ = 0;
+  GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowSize_ = 2048;
+  bool drawn_ = false;
+};
+
+}  // namespace rt

@@ -1,0 +1,229 @@
+#include "runtime/render/gl_shaders.h"
+
+namespace rt::shaders {
+
+#define RT_GLSL_HEADER "#version 330 core\n"
+
+// Sky colour by direction and distance fog, shared by every 3D program.
+#define RT_GLSL_ATMOSPHERE                                                          \
+  "uniform vec3 uSkyHorizon;\n"                                                     \
+  "uniform vec3 uSkyZenith;\n"                                                      \
+  "uniform vec3 uFog;\n" /* start, end, strongest */                                \
+  "uniform vec3 uCameraPosition;\n"                                                 \
+  "vec3 Sky(vec3 dir) {\n"                                                          \
+  "  float e = clamp(dir.y, 0.0, 1.0);\n"                                           \
+  "  vec3 below = uSkyHorizon * 0.92;\n"                                            \
+  "  if (dir.y < 0.0) return mix(uSkyHorizon, below, clamp(-dir.y * 4.0, 0.0, 1.0));\n" \
+  "  return mix(uSkyHorizon, uSkyZenith, pow(e, 0.55));\n"                          \
+  "}\n"                                                                             \
+  "vec3 Fog(vec3 colour, vec3 world) {\n"                                           \
+  "  vec3 d = world - uCameraPosition;\n"                                           \
+  "  float f = clamp((length(d) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);\n" \
+  "  f = f * f * (3.0 - 2.0 * f) * uFog.z;\n"                                       \
+  "  return mix(colour, Sky(normalize(d)), f);\n"                                   \
+  "}\n"
+
+const char* const kMeshVertex = RT_GLSL_HEADER R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uNormalOffset;
+uniform vec3 uLightDirection;
+uniform int uWater;
+uniform float uTime;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vLight;
+
+float WaveHeight(vec2 p, float t) {
+  return 0.07 * sin(p.x * 0.55 + t * 1.1) + 0.05 * sin(p.y * 0.8 - t * 1.4)
+       + 0.025 * sin((p.x + p.y) * 1.7 + t * 2.2);
+}
+
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 normal = normalize(uNormalMatrix * aNormal);
+  if (uWater == 1) {
+    const float e = 0.05;
+    float h = WaveHeight(world.xz, uTime);
+    float hx = WaveHeight(world.xz + vec2(e, 0.0), uTime);
+    float hz = WaveHeight(world.xz + vec2(0.0, e), uTime);
+    world.y += h;
+    normal = normalize(vec3(-(hx - h) / e, 1.0, -(hz - h) / e));
+  }
+  vWorld = world.xyz;
+  vNormal = normal;
+  // Pushing the lookup out along the normal keeps lit faces free of shadow acne.
+  float slope = 1.0 - abs(dot(normal, uLightDirection));
+  vLight = uLightViewProjection * vec4(world.xyz + normal * uNormalOffset * (0.5 + slope), 1.0);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = RT_GLSL_HEADER RT_GLSL_ATMOSPHERE R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vLight;
+uniform vec4 uColour;
+uniform int uWater;
+uniform float uTime;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColour;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowTexel;
+uniform float uShadowSoftness;
+out vec4 fragColour;
+
+// Gamma 2 stands in for sRGB: close enough to light in, and far cheaper on a software rasteriser.
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
+
+float Shadow() {
+  if (uShadows == 0) return 1.0;
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // A 3x3 tent of filtered comparisons: a soft edge without noise or visible steps.
+  float sum = 0.0;
+  float step = uShadowTexel * uShadowSoftness;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) {
+      float w = (2.0 - abs(float(x))) * (2.0 - abs(float(y)));
+      sum += w * texture(uShadowMap, vec3(p.xy + vec2(x, y) * step, p.z - 0.0005));
+    }
+  float s = sum / 16.0;
+  // Fade out towards the edge of the covered area instead of a hard border.
+  vec2 edge = min(p.xy, 1.0 - p.xy);
+  return mix(1.0, s, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(uCameraPosition - vWorld);
+  vec3 l = -uLightDirection;
+  if (uWater == 1) {
+    vec2 p = vWorld.xz;
+    // Fine ripples fade with distance, where they would only sparkle.
+    float ripple = 0.06 * clamp(1.0 - length(vWorld - uCameraPosition) / 45.0, 0.0, 1.0);
+    n = normalize(n + ripple * vec3(sin(p.x * 3.1 + uTime * 2.3) + sin(p.y * 2.3 - uTime * 1.7), 0.0,
+                                  cos(p.y * 3.7 + uTime * 2.9) + cos(p.x * 2.1 + uTime * 1.9)));
+  }
+  vec3 base = ToLinear(uColour.rgb);
+  float ndl = max(dot(n, l), 0.0);
+  float shadow = Shadow();
+  vec3 ambient = mix(ToLinear(uAmbientGround), ToLinear(uAmbientSky), n.y * 0.5 + 0.5);
+  vec3 h = normalize(l + v);
+  float shininess = uWater == 1 ? 160.0 : 40.0;
+  float specular = pow(max(dot(n, h), 0.0), shininess) * (uWater == 1 ? 0.9 : 0.12) * shadow;
+  vec3 light = ToLinear(uLightColour);
+  vec3 lit = base * (ambient + light * ndl * shadow) + light * specular * step(0.0, ndl);
+  float alpha = uColour.a;
+  if (uWater == 1) {
+    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
+    vec3 reflected = ToLinear(Sky(reflect(-v, n)));
+    lit = mix(lit, reflected, 0.2 + 0.6 * fresnel);
+    alpha = mix(min(alpha, 0.78), 1.0, fresnel * 0.7);
+  }
+  fragColour = vec4(Fog(ToDisplay(lit), vWorld), alpha);
+}
+)";
+
+const char* const kShadowVertex = RT_GLSL_HEADER R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightModel;
+void main() { gl_Position = uLightModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const kShadowFragment = RT_GLSL_HEADER R"(
+void main() {}
+)";
+
+const char* const kSkyVertex = RT_GLSL_HEADER R"(
+out vec2 vNdc;
+void main() {
+  // One triangle that covers the screen.
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = RT_GLSL_HEADER RT_GLSL_ATMOSPHERE R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColour;
+out vec4 fragColour;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 colour = Sky(dir);
+  float sun = max(dot(dir, -uLightDirection), 0.0);
+  colour += uLightColour * (pow(sun, 900.0) * 0.9 + pow(sun, 24.0) * 0.12);
+  fragColour = vec4(colour, 1.0);
+}
+)";
+
+const char* const kLineVertex = RT_GLSL_HEADER R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec4 vColour;
+void main() {
+  vWorld = aPosition;
+  vColour = aColour;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kLineFragment = RT_GLSL_HEADER RT_GLSL_ATMOSPHERE R"(
+in vec3 vWorld;
+in vec4 vColour;
+out vec4 fragColour;
+void main() { fragColour = vec4(Fog(vColour.rgb, vWorld), vColour.a); }
+)";
+
+const char* const kUiVertex = RT_GLSL_HEADER R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aShape;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec4 vColour;
+flat out vec4 vShape;
+void main() {
+  vLocal = aLocal;
+  vColour = aColour;
+  vShape = aShape;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = RT_GLSL_HEADER R"(
+in vec2 vLocal;
+in vec4 vColour;
+flat in vec4 vShape;  // half width, half height, corner radius, kind (0 shape, 1 glyph)
+uniform sampler2D uAtlas;
+out vec4 fragColour;
+void main() {
+  float coverage;
+  if (vShape.w > 0.5) {
+    coverage = texture(uAtlas, vLocal).r;
+  } else {
+    // Signed distance to a rounded rectangle, one pixel of smoothing.
+    vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    coverage = clamp(0.5 - d, 0.0, 1.0);
+  }
+  fragColour = vec4(vColour.rgb, vColour.a * coverage);
+}
+)";
+
+}  // namespace rt::shaders

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "gl_test_window.h"
+
+namespace rt {
+namespace {
+
+using test::OutdoorFrame;
+using test::SharedRenderer;
+
+const glm::vec4 kGrass{0.42f, 0.70f, 0.36f, 1.0f};
+const glm::vec4 kRed{0.90f, 0.12f, 0.10f, 1.0f};
+
+glm::mat4 At(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
+  return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
+}
+
+// The ground plane with a red box straight ahead of the camera.
+Image RenderBoxScene(GlRenderer& r, const FrameDesc& frame) {
+  r.BeginFrame(frame);
+  r.DrawMesh(Primitive::Plane, At({0, 0, 20}, {10, 1, 10}), kGrass);
+  r.DrawMesh(Primitive::Box, At({0, 0.75f, 0}, glm::vec3(1.5f)), kRed);
+  r.EndFrame();
+  return r.ReadPixels();
+}
+
+bool Reddish(Rgba8 p) { return p.r > 120 && p.r > 2 * p.g && p.r > 2 * p.b; }
+bool Greenish(Rgba8 p) { return p.g > p.r && p.g > p.b; }
+bool Bluish(Rgba8 p) { return p.b > p.r && p.b > p.g; }
+int Brightness(Rgba8 p) { return p.r + p.g + p.b; }
+
+TEST(GlRendererTest, DrawsSkyGroundAndRedBox) {
+  GlRenderer& r = SharedRenderer();
+  FrameDesc frame = OutdoorFrame();
+  Image image = RenderBoxScene(r, frame);
+  ASSERT_EQ(image.width(), 320);
+  ASSERT_EQ(image.height(), 240);
+
+  // Sky: blue at the top, paler (closer to the horizon colour) lower down.
+  Rgba8 top = image.At(10, 2), lower = image.At(10, 40);
+  EXPECT_TRUE(Bluish(top)) << int(top.r) << "," << int(top.g) << "," << int(top.b);
+  EXPECT_GT(lower.r, top.r) << "the sky should pale towards the horizon";
+  // Ground in the bottom corners, the red box in the middle.
+  EXPECT_TRUE(Greenish(image.At(5, 235)));
+  EXPECT_TRUE(Greenish(image.At(314, 235)));
+  Rgba8 centre = image.At(160, 150);
+  EXPECT_TRUE(Reddish(centre)) << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
+  EXPECT_EQ(image.At(160, 150).a, 255);
+}
+
+TEST(GlRendererTest, BoxCastsASoftShadowOnTheGround) {
+  GlRenderer& r = SharedRenderer();
+  FrameDesc frame = OutdoorFrame();
+  frame.environment.lightDirection = glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f));  // towards +x
+  Image lit = RenderBoxScene(r, frame);
+  frame.environment.shadows = false;
+  Image unshadowed = RenderBoxScene(r, frame);
+  // The ground darkens on the box's right, where the light goes, and nowhere on its left.
+  auto darkening = [&](int x, int y) {
+    return Greenish(lit.At(x, y)) ? Brightness(unshadowed.At(x, y)) - Brightness(lit.At(x, y)) : 0;
+  };
+  int right = 0, left = 0, deepest = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      int d = darkening(x, y);
+      if (d > 40) ++(x > 160 ? right : left);
+      deepest = std::max(deepest, d);
+    }
+  EXPECT_GT(right, 150);
+  EXPECT_EQ(left, 0);
+  // Soft edges: many ground pixels are only partly shadowed.
+  int partial = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 160; x < 320; ++x) {
+      int d = darkening(x, y);
+      if (d > deepest / 5 && d < deepest * 4 / 5) ++partial;
+    }
+  EXPECT_GT(partial, 20);
+}
+
+TEST(GlRendererTest, FogFadesFarGroundTowardsTheSky) {
+  GlRenderer& r = SharedRenderer();
+  FrameDesc frame = OutdoorFrame();
+  frame.environment.fogStart = 5.0f;
+  frame.environment.fogEnd = 30.0f;
+  frame.environment.fogMax = 1.0f;
+  Image fogged = RenderBoxScene(r, frame);
+  // Just below the horizon the ground is far away: it takes the horizon's colour.
+  frame.environment.fogMax = 0.0f;
+  Image clear = RenderBoxScene(r, frame);
+  const int y = 88;
+  Rgba8 f = fogged.At(20, y), c = clear.At(20, y);
+  EXPECT_TRUE(Greenish(c));
+  EXPECT_FALSE(Greenish(f)) << int(f.r) << "," << int(f.g) << "," << int(f.b);
+}
+
+TEST(GlRendererTest, TranslucentWaterShowsWhatLiesBelow) {
+  GlRenderer& r = SharedRenderer();
+  FrameDesc frame = OutdoorFrame();
+  auto render = [&](bool withWater) {
+    r.BeginFrame(frame);
+    r.DrawMesh(Primitive::Plane, At({0, -0.5f, 10}, {4, 1, 4}), kRed);
+    if (withWater) r.DrawWater(At({0, 0, 10}, {4, 1, 4}), {0.15f, 0.45f, 0.85f, 0.6f});
+    r.EndFrame();
+    return r.ReadPixels();
+  };
+  Image dry = render(false), wet = render(true);
+  Rgba8 d = dry.At(160, 200), w = wet.At(160, 200);
+  EXPECT_TRUE(Reddish(d));
+  EXPECT_GT(w.b, d.b + 30) << "water tints blue";
+  EXPECT_GT(w.r, 60) << "the red floor still shows through";
+  // The surface moves with time.
+  frame.time = 1.7f;
+  Image later = render(true);
+  int changed = 0;
+  for (int x = 0; x < 320; x += 4)
+    if (later.At(x, 200) != wet.At(x, 200)) ++changed;
+  EXPECT_GT(changed, 10);
+}
+
+TEST(GlRendererTest, LinesAreDrawnInTheWorld) {
+  GlRenderer& r = SharedRenderer();
+  FrameDesc frame = OutdoorFrame();
+  r.BeginFrame(frame);
+  r.DrawLine({{-3, 1.5f, 2}, {0, 1.0f, 2}, {3, 1.5f, 2}}, 0.05f, {0.1f, 0.1f, 0.1f, 1});
+  r.EndFrame();
+  Image image = r.ReadPixels();
+  // A dark rope across the sky somewhere in the middle column.
+  int dark = 0;
+  for (int y = 0; y < 240; ++y)
+    if (Brightness(image.At(160, y)) < 200) ++dark;
+  EXPECT_GE(dark, 1);
+  EXPECT_LE(dark, 8) << "thin, not a slab";
+}
+
+TEST(GlRendererTest, ScreenshotIsAReadablePngOfTheRequestedSize) {
+  GlRenderer& r = SharedRenderer();
+  Image image = RenderBoxScene(r, OutdoorFrame(200, 150));
+  auto path = std::filesystem::temp_directory_path() / "rt_render_test_shot.png";
+  image.WritePng(path.string());
+  std::ifstream in(path, std::ios::binary);
+  unsigned char signature[8] = {};
+  in.read(reinterpret_cast<char*>(signature), 8);
+  const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  EXPECT_TRUE(std::equal(signature, signature + 8, png));
+  Image back = Image::ReadPng(path.string());
+  EXPECT_EQ(back.width(), 200);
+  EXPECT_EQ(back.height(), 150);
+  EXPECT_EQ(back.At(100, 110), image.At(100, 110));
+  std::filesystem::remove(path);
+}
+
+TEST(GlRendererTest, RejectsAnImpossibleFrameSize) {
+  GlRenderer& r = SharedRenderer();
+  FrameDesc frame = OutdoorFrame(0, 240);
+  r.BeginFrame(frame);
+  EXPECT_THROW(r.EndFrame(), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace rt
