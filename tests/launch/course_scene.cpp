@@ -3,7 +3,8 @@
 #include "flow/events_manager.h"
 #include "runtime/camera/impulse_source.h"
 #include "runtime/loop/time.h"
-#include "runtime/physics/colliders.h"
+#include "runtime/physics/box_collider.h"
+#include "runtime/physics/sphere_collider.h"
 #include "runtime/physics/physics.h"
 #include "runtime/storage/key_value_store.h"
 
@@ -76,10 +77,10 @@ rt::SceneObject* CourseScene::AddBox(const BoxSpec& spec) {
   rt::SceneObject* o = world.Object(spec.name);
   o->transform.SetPosition(spec.position);
   o->tag = spec.tag;
-  if (spec.mass > 0) o->AddComponent<rt::RigidBody>()->mass = spec.mass;
+  if (spec.mass > 0) o->AddComponent<rt::RigidBody>()->SetMass(spec.mass);
   auto* box = o->AddComponent<rt::BoxCollider>();
-  box->size = spec.size;
-  box->isTrigger = spec.trigger;
+  box->SetSize(spec.size);
+  box->SetTrigger(spec.trigger);
   return o;
 }
 

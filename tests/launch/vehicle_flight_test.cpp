@@ -34,7 +34,7 @@ struct StillAirCourse {
 TEST(VehicleBoost, OneBudgetIsSharedByEveryPadOfTheLevel) {
   StillAirCourse air;
   air.course.launch.vehicle->boostTime = 3;
-  air.course.launch.body->mass = 100;  // a gentle push keeps the pads about 1 s apart
+  air.course.launch.body->SetMass(100);  // a gentle push keeps the pads about 1 s apart
   air.AddPad(5);
   air.AddPad(15);
   air.Start({0, 0, 10});
@@ -64,7 +64,7 @@ TEST(VehicleBoost, ASpentBudgetPushesForOnePhysicsStep) {
     SCOPED_TRACE(c.name);
     StillAirCourse air;
     air.course.launch.vehicle->boostTime = c.budget;
-    air.course.launch.body->mass = 1;
+    air.course.launch.body->SetMass(1);
     if (c.budget > 0) air.AddPad(2);
     air.AddPad(20);
     air.Start({0, 0, 10});
@@ -117,14 +117,14 @@ TEST(VehicleHeightLock, AboveFortyTwoTheVehicleFliesLevelUntilTheDestination) {
   course.Activate();
   course.Launch({0, 8, 10});
   ASSERT_TRUE(course.RunUntil([&] { return course.launch.vehicle->heightLocked(); }, 1));
-  EXPECT_FALSE(course.launch.body->useGravity);
+  EXPECT_FALSE(course.launch.body->useGravity());
   EXPECT_NEAR(course.launch.body->velocity().y, 0, 1e-4);
   float levelHeight = course.launch.body->position().y;
   course.RunFor(1);
   EXPECT_NEAR(course.launch.body->position().y, levelHeight, 1e-3) << "global gravity does not reach it";
 
   ASSERT_TRUE(course.RunUntil([&] { return course.world.log().Contains("Bringing vehicle to ground"); }, 3));
-  EXPECT_TRUE(course.launch.body->useGravity);
+  EXPECT_TRUE(course.launch.body->useGravity());
   course.RunFor(0.5);
   EXPECT_LT(course.launch.body->position().y, levelHeight - 0.5f);
 }
@@ -134,7 +134,7 @@ TEST(VehicleHeightLock, AVehiclePlacedAboveFortyTwoIsLockedOnItsFirstFrame) {
   course.Activate();
   course.Frame();
   EXPECT_TRUE(course.launch.vehicle->heightLocked());
-  EXPECT_FALSE(course.launch.body->useGravity);
+  EXPECT_FALSE(course.launch.body->useGravity());
   EXPECT_EQ(course.launch.vehicle->vehicleState, game::Vehicle::VehicleState::idle);
 }
 
