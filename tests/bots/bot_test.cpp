@@ -28,7 +28,9 @@ TEST(Bot, ThreeIdleBotsFillThreeSeatsAndArmTheSlingshotASecondLater) {
   rt::Random::InitState(7);
   LaunchScene scene(world, {.seats = 3});
   std::vector<TestBot> bots;
-  for (int i = 0; i < 4; ++i) bots.push_back(scene.AddBot("Bot" + std::to_string(i), {4.f + i, 20, 0}));
+  // Three bots on the release list, a fourth idle bot beside them.
+  for (int i = 0; i < 4; ++i)
+    bots.push_back(scene.AddBot("Bot" + std::to_string(i), {4.f + i, 20, 0}, Bot::BotState::idle, i < 3));
   scene.Activate();
   rt::Time::SetTimeScale(0.5f);
 

@@ -83,7 +83,11 @@ TestBot LaunchScene::AddBot(const std::string& name, rt::Vec3 position, game::Bo
   out.animator = root->AddComponent<rt::Animator>();
   rt::AnimatorController::Preset("BotRig", out.animator->controller);
   for (const auto& state : game::Bot::InBoatAnimations())
-    if (!out.animator->controller.HasState(state)) out.animator->controller.SetState(rt::AnimatorState{.name = state});
+    if (!out.animator->controller.HasState(state)) {
+      rt::AnimatorState added;
+      added.name = state;
+      out.animator->controller.SetState(added);
+    }
 
   // Armature / Hips / Spine / Head: the hip sits where the release looks for it.
   rt::SceneObject* armature = world.Object("Armature", root);
