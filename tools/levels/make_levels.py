@@ -61,11 +61,11 @@ BONE_PATHS = {
 
 def bot_prefab():
     shirt, pants = [0.2, 0.5, 0.9], [0.2, 0.22, 0.3]
-    ground_check = [comp("GroundedCheck", collisionHandler="../../Hips/Sensor")]
+    ground_check = [comp("GroundedCheck", collisionHandler="./Sensor")]
     leg = lambda side, x: bone(  # noqa: E731
         "UpperLeg." + side, [x, 0, 0], 0.45, 0.11, pants, mass=1.0,
         children=[bone("LowerLeg." + side, [0, -0.45, 0], 0.45, 0.1, pants, mass=0.8,
-                       extra=[comp("GroundedCheck", collisionHandler="../../../Hips/Sensor")])])
+                       extra=[comp("GroundedCheck", collisionHandler="../../Sensor")])])
     arm = lambda side, x: bone(  # noqa: E731
         "UpperArm." + side, [x, 0.22, 0], 0.3, 0.08, shirt, mass=0.5,
         children=[bone("LowerArm." + side, [0, -0.3, 0], 0.3, 0.07, SKIN, mass=0.4)])
@@ -145,10 +145,11 @@ def canvases(level_number_text, first_level):
         label("Level Label", level_number_text, (0.5, 0.95), (600, 100), 64),
         button("Boost Button", "BOOST", (0.82, 0.12), (300, 140), "Vehicle", "Vehicle", "EnableTheBoostAbility",
                [0.95, 0.45, 0.1, 1], active=False),
-        button("Settings Button", "II", (0.08, 0.95), (110, 110), "Canvas InGame/Settings Button", "SettingsButton",
+        button("Settings Button", "II", (0.08, 0.95), (110, 110), "Canvas InGame", "SettingsButton",
                "ToggleSettings", [0.2, 0.2, 0.25, 0.8], font=48),
         obj("Settings Panel", active=True, comps=[ui_rect((0.5, 0.62), (700, 520)),
-                                                 comp("UIImage", color=[0.1, 0.12, 0.18, 0.0])], children=[
+                                                 comp("UIImage", color=[0.1, 0.12, 0.18, 0.0]),
+                                                 comp("Animator", controller="SettingsPanel")], children=[
             obj("Sensitivity", active=False, comps=[
                 ui_rect((0.5, 0.7), (560, 60)), comp("UIImage", color=[1, 1, 1, 0.35]),
                 comp("Slider", minValue=0.0005, maxValue=0.01, value=0.002)]),
