@@ -87,8 +87,12 @@ def bot_prefab():
         comp("BoxCollider", size=[0.44, 0.25, 0.25], center=[0, 0.1, 0], enabled=False),
         comp("CharacterJoint", connectedBody="..", anchor=[0, 0, 0]),
     ], children=[chest])
+    # The landing handler rides a small bone of its own: the water hides the handler's object.
     sensor = obj("Sensor", [0, 0, 0], comps=[
-        comp("SphereCollider", radius=0.2),
+        comp("RigidBody", mass=0.2, isKinematic=True),
+        comp("SphereCollider", radius=0.2, enabled=False),
+        comp("CharacterJoint", connectedBody="..", anchor=[0, 0, 0], lowTwistLimit=-1, highTwistLimit=1,
+             swing1Limit=1, swing2Limit=1),
         comp("CollisionHandler", animator="../../..", bot="../../..", rigidbody="..", enabled=False),
     ])
     hips = obj("Hips", [0, 0.95, 0], comps=[
@@ -96,11 +100,11 @@ def bot_prefab():
         comp("RigidBody", mass=3.0, isKinematic=True),
         comp("BoxCollider", size=[0.42, 0.22, 0.26], enabled=False),
     ] + ground_check, children=[spine, leg("L", -0.12), leg("R", 0.12), sensor])
-    bodies = ["./Armature/" + BONE_PATHS[b] for b in BONES]
+    bodies = ["./Armature/" + BONE_PATHS[b] for b in BONES] + ["./Armature/Hips/Sensor"]
     root = obj("Bot", comps=[
         comp("RigidBody", mass=1.0, isKinematic=True, useGravity=False),
         comp("Animator", controller="BotRig"),
-        comp("Bot", ragdollRigidbodies=bodies, ragdollColliders=bodies + ["./Armature/Hips/Sensor"],
+        comp("Bot", ragdollRigidbodies=bodies, ragdollColliders=bodies,
              animator=".", collisionHandler="./Armature/Hips/Sensor", botState="idle"),
     ], children=[obj("Armature", children=[hips])])
     return {"object": root}
@@ -133,7 +137,7 @@ def button(name, text, anchor, size, target, component, operation, color, offset
 
 
 def canvases(level_number_text, first_level):
-    start_children = [
+    overlay = [
         obj("Shade", comps=[ui_rect((0.5, 0.5), (0, 0), stretch=True), comp("UIImage", color=[0, 0, 0, 0.25])]),
         label("Title", "Slingshot Bots", (0.5, 0.78), (1000, 160), 96),
         label("Hint", "Drag down and let go" if first_level else "Tap to start", (0.5, 0.3), (1000, 120), 64),
@@ -141,6 +145,7 @@ def canvases(level_number_text, first_level):
         button("Start Button", "PLAY", (0.5, 0.18), (420, 150), "Canvas Start", "TutorialView", "StartGame",
                [0.2, 0.75, 0.35, 1]),
     ]
+    start_children = [obj("Overlay", children=overlay)]
     in_game = [
         label("Level Label", level_number_text, (0.5, 0.95), (600, 100), 64),
         button("Boost Button", "BOOST", (0.82, 0.12), (300, 140), "Vehicle", "Vehicle", "EnableTheBoostAbility",
@@ -185,7 +190,7 @@ def canvases(level_number_text, first_level):
         canvas("Canvas InGame", in_game, extra=[comp("SettingsButton", settingsButtonAnimator="Canvas InGame/Settings Panel")]),
         canvas("Canvas Praise", [praise], order=1),
         canvas("Canvas Swerve", swerve, active=False, order=2, extra=[comp("TutorialActivator", tutorialCanvas="Canvas Swerve")]),
-        canvas("Canvas Start", start_children, order=3, extra=[comp("TutorialView", tutorial="Canvas Start/Hand")]),
+        canvas("Canvas Start", start_children, order=3, extra=[comp("TutorialView", tutorial="Canvas Start/Overlay")]),
         canvas("Canvas Win", win, active=False, order=4, extra=[comp("WinView")]),
         canvas("Canvas Lose", lose, active=False, order=4, extra=[comp("LoseView")]),
     ]
@@ -295,8 +300,8 @@ def start_bots(count, first_index=0):
 
 def ground(z0, z1, width=60, name="Ground", color=None):
     length = z1 - z0
-    return obj(name, [0, GROUND_TOP - 1.0, (z0 + z1) / 2], tag="Ground",
-               comps=[mesh("Box", color or PALETTE["ground"], [width, 2, length]), box([width, 2, length])])
+    return obj(name, [0, GROUND_TOP - 4.0, (z0 + z1) / 2], tag="Ground",
+               comps=[mesh("Box", color or PALETTE["ground"], [width, 8, length]), box([width, 8, length])])
 
 
 def water(z0, z1, width=60):
@@ -307,7 +312,7 @@ def water(z0, z1, width=60):
     ], comps=[box([width, 2, length], center=[0, -1, 0], trigger=True)])
 
 
-def landing_zone(z, x=0, size=(14, 26), height=GROUND_TOP, office=None):
+def landing_zone(z, x=0, size=(16, 40), height=GROUND_TOP, office=None):
     child = obj("Confetti", active=False, children=[
         obj("Flag %d" % i, [(-5 + 2.5 * i), 2, 0], comps=[mesh("Box", SHIRTS[i % len(SHIRTS)], [0.4, 4, 0.1])])
         for i in range(5)])
@@ -370,6 +375,35 @@ def destination(name, pos):
     return obj(name, pos, comps=[comp("DestinationTrigger"), box([14, 30, 3], trigger=True)])
 
 
+def simulate_release(strength, boosts=(), boost_time=0.0, mass=5.0, destination_z=None, pull=1.0):
+    """The vehicle's flight step by step (fixed steps of scaled time): the z where it releases its bots."""
+    y, z, vy, vz, g, t, used, boosting, gravity_on = 18.0, 0.0, 0.55 * strength * pull, float(strength), 9.81 / 1.5, 0.0, 0.0, False, True
+    pads = sorted(boosts)
+    locked = False
+    while t < 60:
+        dt = 0.02
+        if pads and z >= pads[0]:
+            pads.pop(0)
+            boosting = True
+        if boosting:
+            vz += 50.0 / mass * dt
+            used += dt
+            if used >= boost_time:
+                boosting = False
+        if destination_z is not None and z >= destination_z:
+            gravity_on, g, destination_z = True, 9.81, None
+        if gravity_on:
+            vy -= g * dt
+        y += vy * dt
+        z += vz * dt
+        t += dt
+        if not locked and y >= 42:
+            locked, vy, gravity_on = True, 0.0, False
+        if t >= 2 and y <= 15:
+            return z
+    return z
+
+
 def flight_y(z, strength, pull=1.0):
     """Height of the vehicle over z on a plain flight (weakened gravity, no boost)."""
     vz, vy, g = strength, 0.55 * strength * pull, 9.81 / 1.5
@@ -393,8 +427,11 @@ def scenery(z_end):
 # Levels
 
 
-def level(name, number_text, strength, course, land_z, boost_time=1.5, idle_bots=3, seats=None, water_range=None,
-          first=False, land_x=0, office=None, ceiling=False, pickups=None, extra=None):
+def level(name, number_text, strength, course, land_z=None, boost_time=0.6, idle_bots=3, seats=None, water_range=None,
+          first=False, land_x=0, office=None, ceiling=False, pickups=None, extra=None, boosts=(), destination_z=None):
+    if land_z is None:
+        # Ragdolls reach the ground some 25 units past the release and slide on; the zone catches them there.
+        land_z = simulate_release(strength, boosts, boost_time, destination_z=destination_z) + 40
     stacks = [c for c in course if c.get("_stack")]
     seats = seats or (idle_bots + len(stacks))
     bots = start_bots(idle_bots)
@@ -410,9 +447,9 @@ def level(name, number_text, strength, course, land_z, boost_time=1.5, idle_bots
     if water_range:
         objects.append(water(*water_range))
         objects.append(ground(-40, water_range[0]))
-        objects.append(ground(water_range[1], land_z + 60, name="Far Ground"))
+        objects.append(ground(water_range[1], land_z + 90, name="Far Ground"))
     else:
-        objects.append(ground(-40, land_z + 60))
+        objects.append(ground(-40, land_z + 90))
     objects.append(landing_zone(land_z, land_x, office=office))
     objects.append(scenery(land_z + 40))
     if ceiling:
@@ -440,35 +477,35 @@ def main():
     write_json(os.path.join(ASSETS, "prefabs", "bot.json"), bot_prefab())
     levels = []
     s = 26
-    levels.append(("level01.json", level("Level 1", "Level 1", s, [], land_z=128, first=True)))
+    levels.append(("level01.json", level("Level 1", "Level 1", s, [], first=True)))
     s = 28
     levels.append(("level02.json", level("Level 2", "Level 2", s, [
         booster("Boost Pad 1", [0, flight_y(40, s), 40]),
         audio_trigger("Cheer Gate", [0, flight_y(70, s), 70], 10),
-    ], land_z=168, water_range=(60, 140))))
+    ], boosts=[40], water_range=(40, 140))))
     s = 28
     levels.append(("level03.json", level("Level 3", "Level 3", s, [
         stack_at("Stack 1", 45, s, x=-2),
         glass("Glass 1", [0, flight_y(80, s), 80]),
-        obstacle("Rock 1", [4.5, flight_y(100, s), 100], [2, 10, 2]),
-    ], land_z=160, idle_bots=2)))
+        obstacle("Rock 1", [4.6, flight_y(100, s), 100], [1.6, 10, 1.6]),
+    ], idle_bots=2)))
     s = 40
     levels.append(("level04.json", level("Level 4", "Level 4", s, [
         booster("Boost Pad 1", [0, flight_y(30, s), 30]),
-        glass("Glass 1", [0, min(flight_y(90, s), 42), 90]),
-    ], land_z=250, ceiling=True, water_range=(120, 220))))
+        glass("Glass 1", [0, 42.5, 110]),
+        destination("Destination", [0, 42, 140]),
+    ], boosts=[30], destination_z=140, ceiling=True, water_range=(60, 200))))
     s = 28
     levels.append(("level05.json", level("Level 5", "Level 5", s, [
         stack_at("Stack 1", 40, s, x=2),
         stack_at("Stack 2", 75, s, x=-1),
-        obstacle("Pillar L", [-4.6, flight_y(110, s), 110], [1.5, 12, 1.5]),
-        destination("Destination", [0, 5, 185]),
-    ], land_z=160, idle_bots=1, water_range=(180, 240))))
+        obstacle("Pillar L", [-4.6, flight_y(110, s), 110], [1.2, 12, 1.2]),
+    ], idle_bots=1, water_range=(30, 120))))
     s = 28
     levels.append(("level06.json", level("Level 6", "Level 6", s, [
         booster("Boost Pad 1", [0, flight_y(35, s), 35]),
         stack_at("Stack 1", 60, s, x=0),
-    ], land_z=175, idle_bots=2)))
+    ], boosts=[35], idle_bots=2)))
     build = ["scenes/boot.json"] + ["scenes/" + f for f, _ in levels]
     for f, data in levels:
         write_json(os.path.join(ASSETS, "scenes", f), data)
