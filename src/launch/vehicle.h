@@ -35,10 +35,46 @@ class Vehicle : public rt::Component {
   bool botsFallingSupportedNow() const { return botsFallingSupported; }
   int seatCount() const;
 
+  // ---- Flight: release height, height lock, boost and break ----
+  static constexpr float kReleaseHeight = 15;
+  static constexpr float kLockableHeight = 42;
+  static constexpr float kBoostForce = 50;
+
+  rt::Ref<rt::SceneObject> brokenObject;
+  rt::Ref<rt::SceneObject> unbrokenObject;
+  // Its children are the single booster effects.
+  rt::Ref<rt::SceneObject> boosters;
+  // The level's whole boost budget, shared by every pad.
+  float boostTime = 0;
+  bool boosting = false;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  void EnableTheBoostAbility();
+  void PlayBoostParticles();
+  void DisableBoostParticles();
+  void DisableBoostButton();
+  void DisableBoostAbility();
+
+  float boostClock() const { return elapsedTime; }
+  bool heightLocked() const { return isHeightLocked; }
+
  private:
   void MakeVehiclePullable();
 
   bool botsFallingSupported = false;
+
+  // ---- Flight ----
+  void CheckForVehicleState();
+  void LockIfHeightIsAboveLockableHeight();
+  void BreakVehicle();
+  void BringVehicleToGround();
+
+  float elapsedTime = 0;  // physics time spent boosting, over the whole level
+  bool isHeightLocked = false;
 };
 
 }  // namespace game
