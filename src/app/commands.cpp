@@ -67,7 +67,7 @@ int RunPlay(const Options& options, const char* executable) {
       return 1;
     }
   }
-  report->Finish();
+  if (played < levels) report->Finish();
   rt::Input::SetSource(nullptr);
   session.Shutdown();
   return 0;

@@ -1,5 +1,7 @@
 #include "flow/game_manager.h"
 
+#include "runtime/physics/physics.h"
+
 #include "runtime/assets/registry.h"
 #include "runtime/loop/time.h"
 #include "runtime/storage/key_value_store.h"
@@ -15,7 +17,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnEnable() {
-  // PHYSICS: wire up once the physics module is merged: rt::Physics::reuseCollisionCallbacks = reuseCollisionCallbacks;
+  rt::Physics::reuseCollisionCallbacks = reuseCollisionCallbacks;
   rt::Time::SetTargetFrameRate(60);
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/core/log.h"
 #include "runtime/loop/engine.h"
 #include "runtime/loop/time.h"
+#include "runtime/physics/physics.h"
 #include "runtime/services/analytics_client.h"
 #include "runtime/storage/key_value_store.h"
 
@@ -22,7 +23,7 @@ void LevelManager::Awake() {
   instance = this;
   // A level left during the slowed, weak-gravity flight must not hand its physics to the next attempt.
   rt::Time::SetTimeScale(1);
-  // PHYSICS: wire up once the physics module is merged: rt::Physics::SetGravity(rt::Physics::kDefaultGravity);
+  rt::Physics::SetGravity(rt::Physics::kDefaultGravity);
   KeyValueStore::SetInt("SceneIndex", ActiveScene().buildIndex());
 }
 

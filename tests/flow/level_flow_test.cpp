@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "runtime/physics/physics.h"
 #include <gmock/gmock.h>
 
 #include "flow/events_manager.h"
@@ -14,6 +16,7 @@ namespace {
 
 using rt::KeyValueStore;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 class LevelFlowTest : public FlowFixture {
  protected:
@@ -91,8 +94,9 @@ TEST_F(LevelFlowTest, RestartReloadsTheSameSceneAndStoresNothingNew) {
   Press("InGameCanvas/RestartButton");
   EXPECT_EQ(scene().buildIndex(), 3);
   EXPECT_EQ(Label(), "Level 6");
-  // The reloaded scene records its own index again, the same value; nothing else is written or flushed.
-  EXPECT_THAT(StoreLog(), ElementsAre("SetInt SceneIndex 3"));
+  // The reloaded scene records its own index again, the value already stored: nothing changes or is flushed.
+  EXPECT_THAT(StoreLog(), IsEmpty());
+  EXPECT_EQ(KeyValueStore::GetInt("SceneIndex"), 3);
   EXPECT_EQ(KeyValueStore::GetInt("LevelCount"), 6);
 }
 
@@ -122,12 +126,14 @@ TEST_F(LevelFlowTest, AStoredSceneIndexOutsideTheBuildListStartsAtTheFirstLevel)
   }
 }
 
-TEST_F(LevelFlowTest, EveryLevelStartsAtNormalSpeed) {
+TEST_F(LevelFlowTest, EveryLevelStartsAtNormalSpeedAndGravity) {
   Stored(2, 1);
   Boot();
   rt::Time::SetTimeScale(0.75f);  // left in the slowed flight
+  rt::Physics::SetGravity({0, -6.54f, 0});
   Press("InGameCanvas/RestartButton");
   EXPECT_FLOAT_EQ(rt::Time::timeScale(), 1.f);
+  EXPECT_FLOAT_EQ(rt::Physics::gravity().y, -9.81f);
 }
 
 TEST_F(LevelFlowTest, GameManagerReadsTheBalancesAndAsksForSixtyFrames) {

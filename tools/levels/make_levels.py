@@ -130,10 +130,11 @@ def label(name, text, anchor, size, font, color=(1, 1, 1, 1), offset=(0, 0), ali
 
 
 def button(name, text, anchor, size, target, component, operation, color, offset=(0, 0), font=56, active=True):
-    return obj(name, comps=[
-        ui_rect(anchor, size, offset), comp("UIImage", color=list(color)),
-        comp("Button", onClick=[{"target": target, "component": component, "operation": operation}]),
-    ], children=[label("Label", text, (0.5, 0.5), size, font)], active=active)
+    comps = [ui_rect(anchor, size, offset), comp("UIImage", color=list(color)),
+             comp("Button", onClick=[{"target": target, "component": component, "operation": operation}])]
+    if component == "SceneLoader":
+        comps.append(comp("SceneLoader", sceneName="Customization"))
+    return obj(name, comps=comps, children=[label("Label", text, (0.5, 0.5), size, font)], active=active)
 
 
 def canvases(level_number_text, first_level):
@@ -144,6 +145,8 @@ def canvases(level_number_text, first_level):
         obj("Hand", comps=[ui_rect((0.5, 0.42), (90, 90)), comp("UIImage", color=[1, 1, 1, 0.9])]),
         button("Start Button", "PLAY", (0.5, 0.18), (420, 150), "Canvas Start", "TutorialView", "StartGame",
                [0.2, 0.75, 0.35, 1]),
+        button("Customize Button", "STYLE", (0.85, 0.06), (240, 100), "Canvas Start/Overlay/Customize Button",
+               "SceneLoader", "Load", [0.45, 0.35, 0.8, 1], font=40),
     ]
     start_children = [obj("Overlay", children=overlay)]
     in_game = [
@@ -466,6 +469,64 @@ def stack_at(name, z, strength, x=0):
     return s
 
 
+CATEGORIES = [  # selector flag, parts field, selector field, key colour of its parts
+    ("Hair", "Hairs", "HairUI"), ("Hat", "Hats", "HatUI"), ("Acessories1", "Acessories1", "Acessories1UI"),
+    ("Acessories2", "Acessories2", "Acessories2UI"), ("Acessories3", "Acessories3", "Acessories3UI"),
+    ("Gloves", "Gloves", "GlovesUI"), ("Shirts", "Shirts", "ShirtsUI"), ("Bottoms", "Bottoms", "BottomsUI"),
+    ("Shoes", "Shoes", "ShoesUI"), ("SkinColor", None, "SkinUI"),
+]
+PART_SHAPES = {  # where each category's parts sit on the character, and their shape
+    "Hairs": ([0, 2.05, 0], "Sphere", [0.5, 0.25, 0.5]), "Hats": ([0, 2.3, 0], "Cylinder", [0.5, 0.3, 0.5]),
+    "Acessories1": ([0, 1.85, 0.22], "Box", [0.35, 0.08, 0.05]), "Acessories2": ([0.3, 1.3, 0.15], "Sphere", [0.15, 0.15, 0.15]),
+    "Acessories3": ([0, 1.45, -0.2], "Box", [0.4, 0.5, 0.15]), "Gloves": ([0.42, 0.95, 0], "Sphere", [0.15, 0.15, 0.15]),
+    "Shirts": ([0, 1.35, 0], "Box", [0.55, 0.55, 0.32]), "Bottoms": ([0, 0.8, 0], "Box", [0.45, 0.35, 0.3]),
+    "Shoes": ([0, 0.08, 0.05], "Box", [0.45, 0.12, 0.35]),
+}
+
+
+def customization_scene():
+    parts_objs, script_fields = [], {}
+    for i, (_flag, parts, selector) in enumerate(CATEGORIES):
+        script_fields[selector] = "Selectors/" + selector
+        if not parts:
+            continue
+        pos, shape, size = PART_SHAPES[parts]
+        group = []
+        for k in range(3):
+            group.append(obj("%s %d" % (parts, k), pos, active=False,
+                             comps=[mesh(shape, SHIRTS[(i + k) % len(SHIRTS)], size)]))
+        parts_objs.append(obj(parts, children=group))
+        script_fields[parts] = ["Character/%s/%s %d" % (parts, parts, k) for k in range(3)]
+    body = obj("Body", [0, 1.1, 0], comps=[mesh("Capsule", SKIN, [0.6, 2.0, 0.6])])
+    character = obj("Character", [0, 0, 0], rot=[0, 180, 0], comps=[
+        comp("CustomizeScript", BodyObject="Character/Body",
+             SkinMaterials=[{"name": "Light", "color": [0.96, 0.8, 0.66]}, {"name": "Tan", "color": [0.8, 0.6, 0.42]},
+                            {"name": "Brown", "color": [0.55, 0.38, 0.25]}, {"name": "Blue", "color": [0.45, 0.6, 0.95]}],
+             **script_fields)], children=[body] + parts_objs)
+    selectors = [obj(selector, comps=[comp("CustomizeID", myreference="Character", **{flag: True})])
+                 for flag, _parts, selector in CATEGORIES]
+    rows = []
+    for i, (flag, _parts, selector) in enumerate(CATEGORIES):
+        y = 0.62 - i * 0.055
+        name = flag.replace("Acessories", "Accessory ").replace("SkinColor", "Skin")
+        rows += [label(name + " Label", name, (0.5, y), (400, 70), 40),
+                 button(name + " Previous", "<", (0.2, y), (110, 80), "Selectors/" + selector, "CustomizeID", "_Previous",
+                        [0.3, 0.35, 0.5, 1], font=44),
+                 button(name + " Next", ">", (0.8, y), (110, 80), "Selectors/" + selector, "CustomizeID", "_Next",
+                        [0.3, 0.35, 0.5, 1], font=44)]
+    play = obj("Play Button", comps=[
+        ui_rect((0.5, 0.06), (420, 140)), comp("UIImage", color=[0.2, 0.75, 0.35, 1]),
+        comp("Button", onClick=[{"target": "Canvas/Play Button", "component": "SceneLoader", "operation": "Load"}]),
+        comp("SceneLoader", sceneName="GameSceneExample")], children=[label("Label", "PLAY", (0.5, 0.5), (420, 140), 60)])
+    canvas = obj("Canvas", comps=[comp("Canvas", referenceResolution=[1080, 1920])], children=[
+        label("Title", "Style your bot", (0.5, 0.92), (1000, 140), 80),
+        label("Hint", "Press E to play", (0.5, 0.86), (800, 70), 40)] + rows + [play])
+    return {"name": "Customization", "objects": [
+        obj("Main Camera", [0, 1.6, 4.2], rot=[8, 180, 0], tag="MainCamera", comps=[comp("Camera", fieldOfView=40)]),
+        obj("Floor", [0, -0.05, 0], comps=[mesh("Cylinder", PALETTE["deck"], [3, 0.1, 3])]),
+        character, obj("Selectors", children=selectors), canvas]}
+
+
 def boot_scene():
     return {"name": "Boot", "objects": [
         obj("Boot", comps=[comp("init")]),
@@ -506,6 +567,12 @@ def main():
         booster("Boost Pad 1", [0, flight_y(35, s), 35]),
         stack_at("Stack 1", 60, s, x=0),
     ], boosts=[35], idle_bots=2)))
+    s = 28
+    levels.append(("customization.json", customization_scene()))
+    levels.append(("game_scene_example.json", level("GameSceneExample", "Bonus Level", s, [
+        booster("Boost Pad 1", [0, flight_y(45, s), 45]),
+        glass("Glass 1", [0, flight_y(75, s), 75]),
+    ], boosts=[45])))
     build = ["scenes/boot.json"] + ["scenes/" + f for f, _ in levels]
     for f, data in levels:
         write_json(os.path.join(ASSETS, "scenes", f), data)
