@@ -4,7 +4,7 @@
 
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
-#include "runtime/ui/image.h"
+#include "runtime/ui/ui_image.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ class ProgressBar : public rt::Component {
  public:
   std::int32_t maximumValue = 0;
   std::int32_t currentValue = 0;
-  rt::Ref<rt::Image> progressBarFill;
+  rt::Ref<rt::UIImage> progressBarFill;
 
   void Update() override;
   // The share currentValue / maximumValue; 0 when there is no maximum.

@@ -9,7 +9,7 @@
 #include "runtime/loop/engine.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/canvas.h"
-#include "runtime/ui/image.h"
+#include "runtime/ui/ui_image.h"
 #include "runtime/ui/slider.h"
 #include "runtime/ui/text.h"
 
@@ -65,7 +65,7 @@ void Visit(SceneObject& object, const ScreenRect& parent, float scale, bool root
 bool TakesPointer(const SceneObject& object) {
   if (auto* b = object.GetComponent<Button>(); b && b->CanPress()) return true;
   if (auto* s = object.GetComponent<Slider>(); s && s->interactable && s->isActiveAndEnabled()) return true;
-  for (Image* i : object.GetComponents<Image>())
+  for (UIImage* i : object.GetComponents<UIImage>())
     if (i->raycastTarget && i->isActiveAndEnabled()) return true;
   return false;
 }
@@ -107,7 +107,7 @@ void UI::Layout() {
   for (Canvas* c : canvases) Visit(c->object(), screen, c->ScaleFactor(s.screen), true);
 }
 
-std::vector<UIDrawItem> UI::DrawList() {
+std::vector<UIDrawItem> UI::DrawItems() {
   std::vector<UIDrawItem> out;
   for (auto& e : S().laidOut) {
     SceneObject* o = e.object.get();
@@ -115,7 +115,7 @@ std::vector<UIDrawItem> UI::DrawList() {
     for (auto& c : o->components()) {
       if (!c->isActiveAndEnabled()) continue;
       UIDrawItem item{UIDrawItem::Kind::Image, e.rect, o, nullptr, nullptr, nullptr, e.scale};
-      if (auto* i = dynamic_cast<Image*>(c.get())) {
+      if (auto* i = dynamic_cast<UIImage*>(c.get())) {
         item.image = i;
       } else if (auto* t = dynamic_cast<Text*>(c.get())) {
         item.kind = UIDrawItem::Kind::Text;

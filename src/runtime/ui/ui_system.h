@@ -13,7 +13,7 @@ namespace rt {
 
 class Button;
 class Canvas;
-class Image;
+class UIImage;
 class SceneObject;
 class Slider;
 class Text;
@@ -24,7 +24,7 @@ struct UIDrawItem {
   Kind kind = Kind::Image;
   ScreenRect rect;
   const SceneObject* object = nullptr;
-  const Image* image = nullptr;
+  const UIImage* image = nullptr;
   const Text* text = nullptr;
   const Slider* slider = nullptr;
   float scale = 1;  // pixels per layout unit (font sizes are in layout units)
@@ -40,7 +40,7 @@ class UI {
   // Places every rectangle of the shown canvases; the engine does it in its late work, queries do it again.
   static void Layout();
   // What the renderer draws, after a layout.
-  static std::vector<UIDrawItem> DrawList();
+  static std::vector<UIDrawItem> DrawItems();
   // The screen rectangle of the object at `path` after a layout (an object without a rectangle has its parent's).
   static bool ScreenRectOf(std::string_view path, ScreenRect& out);
 

@@ -5,7 +5,7 @@
 
 namespace rt {
 
-class Image : public UIBehaviour {
+class UIImage : public UIBehaviour {
  public:
   Color color{1, 1, 1, 1};
   bool raycastTarget = false;  // takes the pointer, so presses on it reach neither buttons below nor the game
