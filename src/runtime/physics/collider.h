@@ -14,6 +14,7 @@ class RigidBody;
 
 namespace physics_detail {
 struct ColliderData;
+struct WorldImpl;
 enum class ShapeKind { Box, Sphere, Capsule };
 // A shape's size in the collider object's local units, before the object's scale.
 struct ShapeDesc {
@@ -54,6 +55,7 @@ class Collider : public Component {
   void ShapeChanged();
 
  private:
+  friend struct physics_detail::WorldImpl;
   bool isTrigger_ = false;
   Vec3 center_{0, 0, 0};
   uint64_t serial_;

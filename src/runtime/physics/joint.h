@@ -13,6 +13,7 @@ class RigidBody;
 
 namespace physics_detail {
 struct JointData;
+struct WorldImpl;
 }
 
 class Joint : public Component {
@@ -35,6 +36,7 @@ class Joint : public Component {
   void OnDisable() override;
 
  private:
+  friend struct physics_detail::WorldImpl;
   std::unique_ptr<physics_detail::JointData> data_;
 };
 

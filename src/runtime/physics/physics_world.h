@@ -17,7 +17,7 @@ class PhysicsWorld : public EngineSystem {
   static PhysicsWorld& Get();
   ~PhysicsWorld() override;
 
-  // Creates the Bullet world now (normally the first body or collider does).
+  // Creates the world now and keeps it until the scene unloads (normally the first body or collider does).
   void Create();
   bool exists() const { return impl_ != nullptr; }
 
@@ -42,10 +42,12 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   PhysicsWorld() = default;
+  void Register();
   void FreeIfUnused();
 
   std::unique_ptr<physics_detail::WorldImpl> impl_;
   int users_ = 0;
+  bool held_ = false;  // created explicitly: kept until the scene unloads
   bool stepping_ = false;
 };
 

@@ -17,6 +17,7 @@ enum class ForceMode {
 
 namespace physics_detail {
 struct BodyData;
+struct WorldImpl;
 }
 
 class RigidBody : public Component {
@@ -28,7 +29,7 @@ class RigidBody : public Component {
   // Settings. Every change made by code wakes the body.
   float mass() const { return mass_; }  // kilograms, > 0
   void SetMass(float kilograms);
-  float drag() const { return drag_; }  // per second: velocity *= 1 / (1 + drag * dt) each step
+  float drag() const { return drag_; }  // per second: velocity *= max(0, 1 - drag * dt) each step
   void SetDrag(float drag);
   float angularDrag() const { return angularDrag_; }
   void SetAngularDrag(float drag);
@@ -55,6 +56,9 @@ class RigidBody : public Component {
   void MovePosition(Vec3 position);
   void MoveRotation(Quat rotation);
 
+  // Cap on spin in radians per second, so tumbling bodies stay believable.
+  float maxAngularVelocity = 7;
+
   void Sleep();
   void WakeUp();
   bool IsSleeping() const;
@@ -67,6 +71,7 @@ class RigidBody : public Component {
   void OnDisable() override;
 
  private:
+  friend struct physics_detail::WorldImpl;
   float mass_ = 1;
   float drag_ = 0;
   float angularDrag_ = 0.05f;
