@@ -116,7 +116,7 @@ void Bot::RagdollBot() {
     if (j < ragdollColliders.size() && ragdollColliders[j]) ragdollColliders[j]->SetEnabled(true);
     rt::Vec3 launch = vehicleBody ? vehicleBody->velocity() : rt::Vec3(0, 0, 0);
     if (isLightweightRagdoll) {
-      body->mass *= kLightweightMassFactor;
+      body->SetMass(body->mass() * kLightweightMassFactor);
       launch *= kLightweightSpeedFactor;
     }
     body->SetVelocity(launch);

@@ -28,7 +28,9 @@ TEST(Bot, ThreeIdleBotsFillThreeSeatsAndArmTheSlingshotASecondLater) {
   rt::Random::InitState(7);
   LaunchScene scene(world, {.seats = 3});
   std::vector<TestBot> bots;
-  for (int i = 0; i < 4; ++i) bots.push_back(scene.AddBot("Bot" + std::to_string(i), {4.f + i, 20, 0}));
+  // Three bots on the release list, a fourth idle bot beside them.
+  for (int i = 0; i < 4; ++i)
+    bots.push_back(scene.AddBot("Bot" + std::to_string(i), {4.f + i, 20, 0}, Bot::BotState::idle, i < 3));
   scene.Activate();
   rt::Time::SetTimeScale(0.5f);
 
@@ -148,13 +150,13 @@ TEST(Bot, ARagdollFliesOnWithTheVehiclesVelocity) {
   ASSERT_TRUE(light.bot->lightweightRagdoll());
 
   std::vector<float> masses;
-  for (auto* bone : light.bones) masses.push_back(bone->mass);
+  for (auto* bone : light.bones) masses.push_back(bone->mass());
   scene.body->SetKinematic(false);
   scene.body->SetVelocity({0, 2, 10});
   light.bot->RagdollBot();
   for (size_t j = 0; j < light.bones.size(); ++j) {
     EXPECT_TRUE(rt::Approximately(light.bones[j]->velocity(), rt::Vec3(0, 2.2f, 11)));
-    EXPECT_FLOAT_EQ(light.bones[j]->mass, masses[j] * 1.5f);
+    EXPECT_FLOAT_EQ(light.bones[j]->mass(), masses[j] * 1.5f);
   }
 }
 
@@ -164,13 +166,13 @@ TEST(Bot, AHeavyRagdollKeepsItsMassAndTheVehiclesVelocity) {
   TestBot heavy = scene.AddBot("Heavy", {3, 20, 2}, Bot::BotState::sittingInVehicle);
   scene.Activate();
   std::vector<float> masses;
-  for (auto* bone : heavy.bones) masses.push_back(bone->mass);
+  for (auto* bone : heavy.bones) masses.push_back(bone->mass());
   scene.body->SetKinematic(false);
   scene.body->SetVelocity({0, 2, 10});
   heavy.bot->RagdollBot();
   for (size_t j = 0; j < heavy.bones.size(); ++j) {
     EXPECT_TRUE(rt::Approximately(heavy.bones[j]->velocity(), rt::Vec3(0, 2, 10)));
-    EXPECT_FLOAT_EQ(heavy.bones[j]->mass, masses[j]);
+    EXPECT_FLOAT_EQ(heavy.bones[j]->mass(), masses[j]);
   }
 }
 

@@ -2,18 +2,29 @@
 
 #include <algorithm>
 
-#include "runtime/physics/colliders.h"
-#include "runtime/physics/joints.h"
+#include "runtime/physics/box_collider.h"
+#include "runtime/physics/capsule_collider.h"
+#include "runtime/physics/character_joint.h"
+#include "runtime/physics/sphere_collider.h"
 #include "runtime/physics/physics.h"
 #include "runtime/loop/time.h"
+#include "runtime/storage/key_value_store.h"
 
 namespace launch_testing {
+
+TestStore::TestStore() { rt::KeyValueStore::Open(folder / "store.sqlite"); }
+
+TestStore::~TestStore() { rt::KeyValueStore::Close(); }
 
 LaunchScene::LaunchScene(testing_support::TestWorld& w, LaunchSceneOptions options) : world(w) {
   world.scene().BeginBuilding();
   botsManager = world.Object("BotsManager")->AddComponent<game::BotsManager>();
-  audio = world.Object("AudioManager")->AddComponent<game::AudioManager>();
-  cameras = world.Object("CameraSystem")->AddComponent<game::CameraSystem>();
+  rt::SceneObject* audioObject = world.Object("AudioManager");
+  auto* source = audioObject->AddComponent<rt::AudioSource>();
+  source->playOnAwake = false;
+  audio = audioObject->AddComponent<AudioManager>();
+  audio->audioSource = source;
+  cameras = world.Object("CameraSystem")->AddComponent<CameraSystem>();
   inAirCamera = world.Object("InAirCam")->AddComponent<rt::VirtualCamera>();
   cameras->boat_in_the_air_Cam = inAirCamera;
 
@@ -22,7 +33,7 @@ LaunchScene::LaunchScene(testing_support::TestWorld& w, LaunchSceneOptions optio
   vehicleObject->transform.SetPosition(options.vehiclePosition);
   body = vehicleObject->AddComponent<rt::RigidBody>();
   body->SetKinematic(true);
-  vehicleObject->AddComponent<rt::BoxCollider>()->size = rt::Vec3(2, 1, 3);
+  vehicleObject->AddComponent<rt::BoxCollider>()->SetSize(rt::Vec3(2, 1, 3));
   throwable = vehicleObject->AddComponent<game::ThrowableObject>();
   throwable->boatRigidBoady = body;
   vehicle = vehicleObject->AddComponent<game::Vehicle>();
@@ -83,7 +94,11 @@ TestBot LaunchScene::AddBot(const std::string& name, rt::Vec3 position, game::Bo
   out.animator = root->AddComponent<rt::Animator>();
   rt::AnimatorController::Preset("BotRig", out.animator->controller);
   for (const auto& state : game::Bot::InBoatAnimations())
-    if (!out.animator->controller.HasState(state)) out.animator->controller.SetState(rt::AnimatorState{.name = state});
+    if (!out.animator->controller.HasState(state)) {
+      rt::AnimatorState added;
+      added.name = state;
+      out.animator->controller.SetState(added);
+    }
 
   // Armature / Hips / Spine / Head: the hip sits where the release looks for it.
   rt::SceneObject* armature = world.Object("Armature", root);
@@ -94,7 +109,7 @@ TestBot LaunchScene::AddBot(const std::string& name, rt::Vec3 position, game::Bo
     rt::SceneObject* bone = world.Object(bones[i], parent);
     bone->transform.SetLocalPosition(rt::Vec3(0, i == 0 ? 0.8f : 0.35f, 0));
     auto* boneBody = bone->AddComponent<rt::RigidBody>();
-    boneBody->mass = 2.f - 0.5f * i;
+    boneBody->SetMass(2.f - 0.5f * i);
     rt::Collider* collider = nullptr;
     if (i == 2) {
       collider = bone->AddComponent<rt::SphereCollider>();
@@ -120,7 +135,9 @@ TestBot LaunchScene::AddBot(const std::string& name, rt::Vec3 position, game::Bo
 }
 
 int LaunchScene::CueCount(int cue) const {
-  return static_cast<int>(std::count(audio->played.begin(), audio->played.end(), cue));
+  const std::string& clip = audio->audioClips.at(static_cast<size_t>(cue))->Name();
+  return static_cast<int>(std::count_if(sounds.calls().begin(), sounds.calls().end(),
+                                        [&](const rt::AudioCall& call) { return call.clip == clip; }));
 }
 
 void LaunchScene::Activate() { world.scene().Activate(); }

@@ -12,7 +12,10 @@
 #include "launch/slingshot_manager.h"
 #include "launch/throwable_object.h"
 #include "launch/vehicle.h"
+#include "runtime/audio/audio_observer.h"
+#include "runtime/audio/audio_output.h"
 #include "runtime/rope/rope_solver.h"
+#include "runtime/storage/temp_folder.h"
 #include "support/test_world.h"
 
 namespace launch_testing {
@@ -33,6 +36,13 @@ struct TestBot {
   rt::SceneObject* object() const { return &bot->object(); }
 };
 
+// The settings store in a folder of its own for the test's length.
+struct TestStore {
+  TestStore();
+  ~TestStore();
+  rt::testing::TempFolder folder;
+};
+
 class LaunchScene {
  public:
   // Starts building; add bots, then Activate() runs the creation steps as a scene load would.
@@ -47,6 +57,9 @@ class LaunchScene {
   rt::Transform* Seat(int i) const { return &seats[static_cast<size_t>(i)]->transform; }
 
   testing_support::TestWorld& world;
+  TestStore store;
+  rt::AudioOutput output{rt::AudioDeviceDesc{.mode = rt::AudioDeviceDesc::Mode::Null}};
+  rt::AudioCallRecorder sounds;
   rt::SceneObject* vehicleObject = nullptr;
   game::Vehicle* vehicle = nullptr;
   game::ThrowableObject* throwable = nullptr;
@@ -54,8 +67,8 @@ class LaunchScene {
   std::vector<rt::SceneObject*> seats;
   std::vector<rt::SceneObject*> hooks;
   game::BotsManager* botsManager = nullptr;
-  game::AudioManager* audio = nullptr;
-  game::CameraSystem* cameras = nullptr;
+  AudioManager* audio = nullptr;
+  CameraSystem* cameras = nullptr;
   rt::VirtualCamera* inAirCamera = nullptr;
   game::PullObject* pull = nullptr;
   rt::SceneObject* fullPull = nullptr;

@@ -8,7 +8,6 @@
 #include "runtime/ui/number_format.h"
 #include "runtime/ui/slider.h"
 #include "runtime/ui/text.h"
-#include "runtime/storage/temp_folder.h"
 
 namespace {
 
@@ -20,11 +19,6 @@ using testing_support::TestWorld;
 
 class SteeringSettings : public testing::Test {
  protected:
-  SteeringSettings() {
-    KeyValueStore::Open(folder / "store.sqlite");
-    KeyValueStore::DeleteAll();
-  }
-  ~SteeringSettings() override { KeyValueStore::Close(); }
 
   MovementUpdateMethodToggler* AddToggler() {
     toggler = world.Object("ModeToggle")->AddComponent<MovementUpdateMethodToggler>();
@@ -41,7 +35,6 @@ class SteeringSettings : public testing::Test {
     return settings;
   }
 
-  rt::testing::TempFolder folder;
   TestWorld world;
   LaunchScene scene{world};
   MovementUpdateMethodToggler* toggler = nullptr;
