@@ -82,7 +82,7 @@ rt::Sequence BotsManager::PlayCameraAnimations() {
   if (!cameras) co_return;
   for (size_t i = 0; i < botsHipRigidbodies.size(); ++i)
     if (rt::RigidBody* hip = botsHipRigidbodies[i].get())
-      cameras->SubscribeVirtualCameraToBot(&hip->transform(), static_cast<int>(i));
+      cameras->SubscribeVirtualCameraToBot(&hip->object(), static_cast<int>(i));
   co_await rt::WaitSeconds{0.5};
   if ((cameras = FindManager(CameraSystem::instance, "CameraSystem", *this)))
     cameras->StartSequence(cameras->LoopCameras(static_cast<int>(botsHipRigidbodies.size())));

@@ -9,6 +9,7 @@
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 #include "runtime/core/random.h"
+#include "runtime/physics/collider.h"
 #include "runtime/physics/collision.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "bots/grounded_check.h"
 
 #include "runtime/assets/registry.h"
+#include "runtime/physics/collider.h"
 #include "runtime/physics/collision.h"
 
 namespace game {

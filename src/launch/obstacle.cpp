@@ -6,6 +6,7 @@
 #include "launch/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/audio/haptics.h"
+#include "runtime/physics/collider.h"
 #include "runtime/physics/collision.h"
 #include "runtime/physics/physics.h"
 

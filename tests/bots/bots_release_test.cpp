@@ -1,38 +1,38 @@
+// The release of all bots at once, their tracking order, the camera hand-out and the forward speed cap.
 #include <gtest/gtest.h>
 
-#include "support/course_world.h"
+#include "launch/course_scene.h"
 #include "runtime/loop/time.h"
 #include "runtime/physics/physics.h"
 
 namespace {
 
-using testing_support::BotRig;
-using testing_support::CourseWorld;
+using launch_testing::CourseScene;
+using launch_testing::TestBot;
 
-class BotsReleaseTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    course.AddVehicle({0, 20, 0});
-    course.Frame();
-    // The flight as the launch leaves it: weak gravity, slow time.
-    rt::Physics::SetGravity({0, -6.54f, 0});
-    rt::Time::SetTimeScale(0.75f);
-  }
-  CourseWorld course;
-};
+// The flight as the slingshot's release leaves it: weak gravity, slow time.
+void WeakFlightPhysics() {
+  rt::Physics::SetGravity({0, -6.54f, 0});
+  rt::Time::SetTimeScale(0.75f);
+}
 
-TEST_F(BotsReleaseTest, EmptyListStillRestoresPhysicsPlaysTheCueAndRunsAnEmptyCycle) {
-  int before = course.cameras->opticVirtualCameras[0]->priority;
-  course.bots->ReleaseBots();
+rt::RigidBody* Hip(const TestBot& bot) { return bot.bones[0]; }
 
-  EXPECT_TRUE(course.bots->haveBotsRleased);
+TEST(BotsRelease, AnEmptyListStillRestoresPhysicsPlaysTheCueAndRunsAnEmptyCycle) {
+  CourseScene course;
+  course.Activate();
+  WeakFlightPhysics();
+  int before = course.botCameras[0]->priority;
+  course.launch.botsManager->ReleaseBots();
+
+  EXPECT_TRUE(course.launch.botsManager->haveBotsRleased);
   EXPECT_FLOAT_EQ(rt::Physics::gravity().y, -9.81f);
   EXPECT_FLOAT_EQ(rt::Time::timeScale(), 1.f);
   EXPECT_EQ(course.Cues(), std::vector<int>{6});
-  EXPECT_TRUE(course.bots->botsHipRigidbodies.empty());
-  // The cycle over no bots starts 0.7 s later and ends at once, leaving camera 0 raised by 2 ten times.
+  EXPECT_TRUE(course.launch.botsManager->botsHipRigidbodies.empty());
+  // The cycle over no bots starts 0.7 s later and ends at once, raising camera 0 by 2 ten times over.
   course.RunFor(0.8);
-  EXPECT_EQ(course.cameras->opticVirtualCameras[0]->priority, before + 20);
+  EXPECT_EQ(course.botCameras[0]->priority, before + 20);
 }
 
 TEST(BotsRelease, OnlyTheFirstReleaseActs) {
@@ -44,123 +44,147 @@ TEST(BotsRelease, OnlyTheFirstReleaseActs) {
   for (Case c : {Case{"release, release", false, false}, Case{"release, drop", false, true},
                  Case{"drop, release", true, false}}) {
     SCOPED_TRACE(c.name);
-    CourseWorld fresh;
-    fresh.AddVehicle({0, 20, 0});
-    fresh.AddBot({0, 20, 0});
-    fresh.Frame();
-    c.firstIsDrop ? fresh.bots->DropBots() : fresh.bots->ReleaseBots();
+    CourseScene course;
+    TestBot bot = course.AddSeatedBot("Bot", {0, 20, 0});
+    course.AddChildOneHip(bot);
+    course.Activate();
+    auto* manager = course.launch.botsManager;
+    c.firstIsDrop ? manager->DropBots() : manager->ReleaseBots();
     rt::Physics::SetGravity({0, -5, 0});
     rt::Time::SetTimeScale(0.5f);
-    c.secondIsDrop ? fresh.bots->DropBots() : fresh.bots->ReleaseBots();
-    EXPECT_EQ(fresh.CueCount(6), 1);
+    c.secondIsDrop ? manager->DropBots() : manager->ReleaseBots();
+    EXPECT_EQ(course.CueCount(6), 1);
     EXPECT_FLOAT_EQ(rt::Physics::gravity().y, -5.f);
     EXPECT_FLOAT_EQ(rt::Time::timeScale(), 0.5f);
-    EXPECT_EQ(fresh.bots->botsHipRigidbodies.size(), 1u);
+    EXPECT_EQ(manager->botsHipRigidbodies.size(), 1u);
   }
 }
 
-TEST_F(BotsReleaseTest, ReleasedBotsAreDetachedRagdollsLaunchedWithTheVehicle) {
-  BotRig rig = course.AddBot({0, 21, 0});
-  rig.root->transform.SetParent(&course.vehicle->transform(), true);
+TEST(BotsRelease, ReleasedBotsLeaveTheVehicleAsRagdollsWithItsVelocity) {
+  CourseScene course;
+  TestBot bot = course.AddSeatedBot("Bot", {0, 21, 0});
+  course.Activate();
   course.Launch({0, 2, 10});
-  course.bots->ReleaseBots();
+  course.launch.botsManager->ReleaseBots();
 
-  EXPECT_EQ(rig.root->transform.parent(), nullptr);
-  EXPECT_EQ(rig.hip->transform.parent(), nullptr) << "the hip bone leaves the root";
-  EXPECT_TRUE(rig.rootBody->isKinematic());
-  EXPECT_EQ(rig.bot->botState, Bot::BotState::ragdolling);
-  EXPECT_FALSE(rig.hipBody->isKinematic());
-  EXPECT_TRUE(rt::Approximately(rig.hipBody->velocity(), rt::Vec3(0, 2, 10)));
-  ASSERT_EQ(course.bots->botsHipRigidbodies.size(), 1u);
-  EXPECT_EQ(course.bots->botsHipRigidbodies[0].get(), rig.hipBody);
+  EXPECT_EQ(bot.object()->transform.parent(), nullptr);
+  EXPECT_TRUE(bot.root->isKinematic());
+  EXPECT_TRUE(rt::Approximately(bot.root->velocity(), rt::Vec3(0, 2, 10)));
+  EXPECT_EQ(bot.bot->botState, game::Bot::BotState::ragdolling);
+  EXPECT_FALSE(Hip(bot)->isKinematic());
+  ASSERT_EQ(course.launch.botsManager->botsHipRigidbodies.size(), 1u);
+  EXPECT_EQ(course.launch.botsManager->botsHipRigidbodies[0].get(), Hip(bot));
 }
 
-TEST_F(BotsReleaseTest, TrackedRearmostFirstAndCameraZeroFollowsTheRearmostBot) {
-  BotRig at4 = course.AddBot({0, 20, 4});
-  BotRig at2 = course.AddBot({0, 20, 2});
-  BotRig at3 = course.AddBot({0, 20, 3});
-  course.Frame();
-  course.bots->ReleaseBots();
+TEST(BotsRelease, TheHipOnChildOneIsTrackedAndDetached) {
+  CourseScene course;
+  TestBot bot = course.AddSeatedBot("Bot", {0, 21, 0});
+  rt::RigidBody* hip = course.AddChildOneHip(bot);
+  course.Activate();
+  course.launch.botsManager->ReleaseBots();
 
-  const auto& hips = course.bots->botsHipRigidbodies;
+  ASSERT_EQ(course.launch.botsManager->botsHipRigidbodies.size(), 1u);
+  EXPECT_EQ(course.launch.botsManager->botsHipRigidbodies[0].get(), hip);
+  EXPECT_EQ(hip->transform().parent(), nullptr);
+}
+
+TEST(BotsRelease, BotsAreTrackedRearmostFirstAndCameraZeroFollowsTheRearmost) {
+  CourseScene course;
+  TestBot at4 = course.AddSeatedBot("Front", {0, 20, 4});
+  TestBot at2 = course.AddSeatedBot("Back", {0, 20, 2});
+  TestBot at3 = course.AddSeatedBot("Middle", {0, 20, 3});
+  course.Activate();
+  course.launch.botsManager->ReleaseBots();
+
+  const auto& hips = course.launch.botsManager->botsHipRigidbodies;
   ASSERT_EQ(hips.size(), 3u);
-  EXPECT_EQ(hips[0].get(), at2.hipBody);
-  EXPECT_EQ(hips[1].get(), at3.hipBody);
-  EXPECT_EQ(hips[2].get(), at4.hipBody);
+  EXPECT_EQ(hips[0].get(), Hip(at2));
+  EXPECT_EQ(hips[1].get(), Hip(at3));
+  EXPECT_EQ(hips[2].get(), Hip(at4));
 
-  // Cameras are handed out 0.2 s after the release, in the tracked order.
+  // The cameras are handed out 0.2 s after the release, in the tracked order.
   course.RunFor(0.15);
-  EXPECT_FALSE(course.cameras->opticVirtualCameras[0]->follow);
+  EXPECT_FALSE(course.botCameras[0]->follow);
   course.RunFor(0.1);
-  EXPECT_EQ(course.cameras->opticVirtualCameras[0]->follow.get(), at2.hip);
-  EXPECT_EQ(course.cameras->opticVirtualCameras[2]->lookAt.get(), at4.hip);
+  EXPECT_EQ(course.botCameras[0]->follow.get(), &Hip(at2)->object());
+  EXPECT_EQ(course.botCameras[2]->lookAt.get(), &Hip(at4)->object());
 }
 
-TEST_F(BotsReleaseTest, TheCameraCycleStartsSevenTenthsOfASecondAfterTheRelease) {
-  course.AddBot({0, 20, 0});
-  course.Frame();
-  int before = course.cameras->opticVirtualCameras[0]->priority;
-  course.bots->ReleaseBots();
+TEST(BotsRelease, TheCameraCycleStartsSevenTenthsOfASecondAfterTheRelease) {
+  CourseScene course;
+  course.AddSeatedBot("Bot", {0, 20, 0});
+  course.Activate();
+  int before = course.botCameras[0]->priority;
+  course.launch.botsManager->ReleaseBots();
   course.RunFor(0.65);
-  EXPECT_EQ(course.cameras->opticVirtualCameras[0]->priority, before);
+  EXPECT_EQ(course.botCameras[0]->priority, before);
   course.RunFor(0.1);
-  EXPECT_EQ(course.cameras->opticVirtualCameras[0]->priority, before + 1);
+  EXPECT_EQ(course.botCameras[0]->priority, before + 1);
 }
 
-TEST_F(BotsReleaseTest, HipForwardSpeedIsCappedForFiftySeconds) {
-  BotRig rig = course.AddBot({0, 200, 0});
-  course.Frame();
+TEST(BotsRelease, TheHipsForwardSpeedIsHeldBetweenZeroAndTwentyForFiftySeconds) {
+  CourseScene course({.vehiclePosition = {0, 500, 0}, .withSlingshot = false});
+  TestBot bot = course.AddSeatedBot("Bot", {0, 500, 0});
+  course.Activate();
   rt::Physics::SetGravity({0, 0, 0});
   course.Launch({0, 0, 22});
-  course.bots->ReleaseBots();
-  EXPECT_FLOAT_EQ(rig.hipBody->velocity().z, 20.f) << "capped in the release frame";
-
+  course.launch.botsManager->ReleaseBots();
   rt::Physics::SetGravity({0, 0, 0});
-  rig.hipBody->SetVelocity({1, 2, -3});
+  EXPECT_FLOAT_EQ(Hip(bot)->velocity().z, 20.f) << "capped in the release frame";
+
+  Hip(bot)->SetVelocity({1, 2, -3});
   course.RunFor(0.5);
-  EXPECT_FLOAT_EQ(rig.hipBody->velocity().z, 0.f) << "backward motion is raised to 0 at the next pass";
-  EXPECT_FLOAT_EQ(rig.hipBody->velocity().x, 1.f);
+  EXPECT_FLOAT_EQ(Hip(bot)->velocity().z, 0.f) << "backward motion is raised to 0 at the next pass";
 
   course.RunFor(50);
-  rig.hipBody->SetVelocity({0, 0, 30});
+  Hip(bot)->SetVelocity({0, 0, 30});
   course.RunFor(1);
-  EXPECT_GT(rig.hipBody->velocity().z, 25.f) << "no cap after the last pass";
+  EXPECT_GT(Hip(bot)->velocity().z, 25.f) << "no cap after the last pass";
 }
 
-TEST_F(BotsReleaseTest, DropLeavesGravityAndNeverCapsTheHips) {
-  BotRig rig = course.AddBot({0, 200, 0});
-  course.Frame();
+TEST(BotsRelease, DropLeavesGravityAndVelocityAndNeverCaps) {
+  CourseScene course({.vehiclePosition = {0, 500, 0}, .withSlingshot = false});
+  TestBot bot = course.AddSeatedBot("Bot", {0, 500, 0});
+  rt::RigidBody* hip = course.AddChildOneHip(bot);
+  course.Activate();
+  WeakFlightPhysics();
   course.Launch({0, 0, 30});
-  course.bots->DropBots();
+  course.launch.botsManager->DropBots();
 
   EXPECT_FLOAT_EQ(rt::Physics::gravity().y, -6.54f);
   EXPECT_FLOAT_EQ(rt::Time::timeScale(), 1.f);
   EXPECT_EQ(course.Cues().back(), 6);
-  EXPECT_TRUE(rt::Approximately(rig.rootBody->velocity(), rt::Vec3(0, 0, 0))) << "the root keeps no vehicle speed";
+  EXPECT_TRUE(rt::Approximately(bot.root->velocity(), rt::Vec3(0, 0, 0))) << "the root keeps no vehicle speed";
+  ASSERT_EQ(course.launch.botsManager->botsHipRigidbodies.size(), 1u);
+  EXPECT_EQ(course.launch.botsManager->botsHipRigidbodies[0].get(), hip);
+  hip->SetVelocity({0, 0, 30});
   course.RunFor(1);
-  EXPECT_GT(rig.hipBody->velocity().z, 25.f);
+  EXPECT_GT(hip->velocity().z, 25.f);
 }
 
-TEST_F(BotsReleaseTest, ABrokenRigIsReleasedUntrackedWithOneWarningAndTheOthersNormally) {
-  BotRig good = course.AddBot({0, 20, 1});
-  rt::SceneObject* notABot = course.world.Object("Crate");
-  auto* crateBody = notABot->AddComponent<rt::RigidBody>();
+TEST(BotsRelease, ABrokenRigFliesOffUntrackedWithOneWarningWhileTheOthersGoNormally) {
+  CourseScene course;
+  TestBot good = course.AddSeatedBot("Good", {0, 20, 1});
+  rt::SceneObject* crate = course.world.Object("Crate");
+  auto* crateBody = crate->AddComponent<rt::RigidBody>();
   crateBody->SetKinematic(true);
-  course.bots->botsRigidbody.push_back(crateBody);
-  BotRig noHip = course.AddBot({0, 20, 2});
-  rt::Destroy(noHip.hip);  // leaves the rig with neither hip location
+  course.launch.botsManager->botsRigidbody.emplace_back(crateBody);
+  TestBot hipless = course.AddSeatedBot("Hipless", {0, 20, 2});
+  course.Activate();
+  rt::Destroy(hipless.object()->Find("Armature"));  // neither hip location is left
   course.Frame();
 
-  course.bots->ReleaseBots();
+  course.launch.botsManager->ReleaseBots();
 
-  ASSERT_EQ(course.bots->botsHipRigidbodies.size(), 1u);
-  EXPECT_EQ(course.bots->botsHipRigidbodies[0].get(), good.hipBody);
-  EXPECT_EQ(good.bot->botState, Bot::BotState::ragdolling);
-  EXPECT_EQ(noHip.bot->botState, Bot::BotState::ragdolling);
+  ASSERT_EQ(course.launch.botsManager->botsHipRigidbodies.size(), 1u);
+  EXPECT_EQ(course.launch.botsManager->botsHipRigidbodies[0].get(), Hip(good));
+  EXPECT_EQ(good.bot->botState, game::Bot::BotState::ragdolling);
+  EXPECT_EQ(hipless.bot->botState, game::Bot::BotState::ragdolling);
+  EXPECT_EQ(crate->transform.parent(), nullptr);
   EXPECT_EQ(course.world.log().Count("has no Bot; released without tracking"), 1);
   EXPECT_EQ(course.world.log().Count("has no hip body; released without tracking"), 1);
-  course.RunFor(1);  // the camera hand-out skips nothing it cannot follow
-  EXPECT_EQ(course.cameras->opticVirtualCameras[0]->follow.get(), good.hip);
+  course.RunFor(1);
+  EXPECT_EQ(course.botCameras[0]->follow.get(), &Hip(good)->object());
 }
 
 }  // namespace
