@@ -89,9 +89,9 @@ void HandleOfficeTimeSituation::Update() {
 }
 
 rt::Sequence HandleOfficeTimeSituation::GetUpThenGoToSeat() {
-  co_await rt::WaitUntil{[ref = rt::Ref<HandleOfficeTimeSituation>(this)] {
-    const HandleOfficeTimeSituation* self = ref.get();
-    const Bot* b = self ? self->bot.get() : nullptr;
+  // The sequence ends with this component, so the wait may hold on to it.
+  co_await rt::WaitUntil{[this] {
+    const Bot* b = bot.get();
     const rt::Animator* animator = b ? b->animator.get() : nullptr;
     // An animator without the get-up pose, or one moved on to another state, counts as up.
     return !animator || !animator->IsPlaying(kGetUpState) || animator->IsFinished();

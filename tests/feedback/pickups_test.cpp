@@ -14,7 +14,7 @@
 #include "runtime/ui/ui_image.h"
 #include "runtime/ui/ui_rect.h"
 #include "runtime/ui/ui_system.h"
-#include "support/course_world.h"
+#include "launch/course_scene.h"
 
 namespace game {
 namespace {
@@ -28,7 +28,7 @@ void ExpectNear(rt::Vec3 actual, rt::Vec3 expected, float tolerance = 1e-2f) {
 // A level with a main camera, the icon pool on an interface canvas, and pickups to collect.
 class Pickups : public ::testing::Test {
  protected:
-  testing_support::CourseWorld course;
+  launch_testing::CourseScene course;
   testing_support::TestWorld& world = course.world;
   rt::Camera* camera = nullptr;
   rt::SceneObject* canvas = nullptr;
@@ -47,6 +47,7 @@ class Pickups : public ::testing::Test {
     toucher = world.Object("Toucher");
     toucher->transform.SetPosition({0, -100, 0});  // far from every pickup: only the tests' calls reach them
     toucher->AddComponent<rt::SphereCollider>();
+    course.Activate();  // what the tests add from here on wakes at once
   }
 
   PickUpsSystem* AddSystem(int poolSize, const std::string& name = "PickUps") {

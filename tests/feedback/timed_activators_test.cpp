@@ -149,7 +149,9 @@ TEST_P(DoorStep, TurnsFromTheCarriersRotationTowardTheTarget) {
   world.Frame();
   EXPECT_NEAR(Yaw(door->transform), c.yawAfterOneFrame, 0.5f);
   world.Frame();
-  if (c.carrierYaw != 0) EXPECT_NEAR(Yaw(door->transform), c.yawAfterOneFrame, 0.5f) << "does not accumulate";
+  if (c.carrierYaw != 0) {
+    EXPECT_NEAR(Yaw(door->transform), c.yawAfterOneFrame, 0.5f) << "does not accumulate";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DoorStep,

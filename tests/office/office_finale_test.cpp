@@ -212,6 +212,7 @@ TEST_F(OfficeFinale, SittingTwiceMovesTheBotToTheLastChairGiven) {
   OfficeBot b = w.AddBot({0, 8.8f, 0});
   rt::SceneObject* a = w.AddChair({0, 8.6f, 5});
   rt::SceneObject* c = w.AddChair({5, 8.6f, 5}, 180);
+  w.Ready();
   w.world.Frame();
   b.handler->MakeBotSitOnSeat(a);
   b.handler->MakeBotSitOnSeat(c);
@@ -220,6 +221,31 @@ TEST_F(OfficeFinale, SittingTwiceMovesTheBotToTheLastChairGiven) {
   ExpectNear(b.root->transform.position(), c->transform.position());
   ExpectNear(b.root->transform.forward(), c->transform.forward());
   EXPECT_TRUE(Seated(b));
+}
+
+TEST_F(OfficeFinale, EveryBotThatRodeTheVehicleEndsSeatedOnItsChair) {
+  std::vector<OfficeBot> riders;
+  for (int i = 0; i < 3; ++i) riders.push_back(w.AddRider(w.course.launch.seats[i]->transform.position()));
+  OfficeBot stayedBehind = w.AddBot({-6, 8.8f, 0}, /*rodeVehicle=*/false);
+  w.course.AddBox({.name = "Floor", .position = {0, 8, 0}, .size = {60, 1, 60}, .tag = "Ground"});
+  for (int i = 0; i < 3; ++i) w.AddChair({-3.f + 3 * i, 8.6f, 12}, 180);
+  w.Ready();
+  w.world.Frame();
+  w.course.launch.botsManager->ReleaseBots();
+  w.course.launch.vehicleObject->SetActive(false);  // it flies on, out of the ragdolls' way
+  w.RunFor(4);  // the ragdolls fall onto the office floor and come to rest
+  for (const OfficeBot& b : riders) ASSERT_LT(b.hips->transform.position().y, 9.4f) << b.root->name;
+
+  w.OpenOffice();
+  w.RunFor(3.1 + 3 + 2.5 + 0.8 + 5 + 1.2);
+  for (int i = 0; i < 3; ++i) {
+    const OfficeBot& b = riders[i];
+    EXPECT_EQ(b.root->parent(), w.chairs[i]) << b.root->name;
+    ExpectNear(b.root->transform.localPosition(), {0, 0.13f, 0});
+    EXPECT_EQ(b.animator->currentState(), AnimationActivator::StateName(OfficeWorld::kSeatedState)) << b.root->name;
+  }
+  EXPECT_EQ(stayedBehind.root->parent(), nullptr);
+  EXPECT_FALSE(stayedBehind.handler->seat);
 }
 
 }  // namespace
