@@ -1,10 +1,13 @@
 // Released bots landing: floating in water, reaching the landing zone, getting up once at rest low enough.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bots/collision_handler.h"
 #include "bots/grounded_check.h"
 #include "launch/course_scene.h"
 #include "runtime/loop/time.h"
+#include "runtime/physics/box_collider.h"
 #include "runtime/physics/physics.h"
 
 namespace {
