@@ -9,9 +9,7 @@
 #include "flow/level_manager.h"
 #include "launch/fast_fx.h"
 #include "launch/launch_scene.h"
-#include "runtime/audio/audio_observer.h"
 #include "runtime/audio/haptics.h"
-#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace launch_testing {
@@ -38,13 +36,6 @@ struct BoxSpec {
   float mass = 0;  // 0: static, no body of its own
 };
 
-// The settings store in a folder of the test's own, closed after the world is gone.
-struct StoreInTempFolder {
-  StoreInTempFolder();
-  ~StoreInTempFolder();
-  testing_support::TempDir folder;
-};
-
 class CourseScene {
  public:
   static constexpr int kBotCameras = 4;
@@ -67,8 +58,9 @@ class CourseScene {
 
   // Sound cues by number since the scene was made, in the order they played.
   std::vector<int> Cues() const;
-  int CueCount(int cue) const;
+  int CueCount(int cue) const { return launch.CueCount(cue); }
   std::vector<rt::Haptics::Kind> Pulses() const { return haptics.kinds(); }
+  int PulseCount(rt::Haptics::Kind kind) const;
 
   void RunFor(double seconds) { world.RunFor(seconds); }
   void Frame() { world.Frame(); }
@@ -83,9 +75,7 @@ class CourseScene {
   }
 
   CleanPhysics clean;
-  StoreInTempFolder store;
   testing_support::TestWorld world;
-  rt::AudioCallRecorder audio;
   rt::HapticsRecorder haptics;
   LaunchScene launch;
 
