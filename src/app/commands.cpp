@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/autopilot.h"
 #include "app/game_session.h"
+#include "app/level_report.h"
 #include "runtime/assets/scene_file.h"
 #include "runtime/core/log.h"
+#include "runtime/input/input.h"
 #include "runtime/loop/time.h"
 
 namespace app {
@@ -30,12 +33,38 @@ int RunPlay(const Options& options, const char* executable) {
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }
+  rt::Log::SetStderrEnabled(false);
+  Autopilot autopilot;
+  rt::Input::SetSource(&autopilot);
+  rt::SceneObject* watcher = session.engine().persistentScene().CreateObject("Level Report");
+  auto* report = watcher->AddComponent<LevelReport>();
+  int levels = options.levels > 0 ? options.levels : 10;
+  int played = 0;
+  report->onLevelEnded = [&](const LevelResult& r) {
+    ++played;
+    std::printf("level %d  build %d  %-22s %-8s %6.1f s  bots landed %d\n", played, r.buildIndex, r.scene.c_str(),
+                r.outcome(), r.seconds, r.botsLanded);
+    std::fflush(stdout);
+  };
   if (!session.engine().LoadSceneNow(0)) {
     std::fprintf(stderr, "slingshot: the boot scene cannot be loaded: %s\n", session.engine().lastLoadError.c_str());
     return 1;
   }
-  long long frames = options.frames >= 0 ? options.frames : 60LL * 60;
-  for (long long f = 0; f < frames; ++f) session.Frame(kFrame);
+  // A level that neither clears nor fails within this long is reported and the run stops.
+  constexpr double kLevelTimeLimit = 180;
+  long long frames = options.frames;
+  for (long long f = 0; frames < 0 || f < frames; ++f) {
+    session.Frame(kFrame);
+    if (played >= levels) break;
+    if (report->current().buildIndex > 0 && report->elapsed() > kLevelTimeLimit) {
+      std::printf("level %d  build %d  %-22s stuck: no clear or fail within %.0f s\n", played + 1,
+                  report->current().buildIndex, report->current().scene.c_str(), kLevelTimeLimit);
+      session.Shutdown();
+      return 1;
+    }
+  }
+  report->Finish();
+  rt::Input::SetSource(nullptr);
   session.Shutdown();
   return 0;
 }
