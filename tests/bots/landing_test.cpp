@@ -13,7 +13,7 @@
 
 namespace {
 
-using launch_testing::BoxSpec;
+using launch_testing::BoxDesc;
 using launch_testing::CourseScene;
 
 // A bot whose ragdoll is one box-shaped hip bone with a foot collider below it, so it comes to rest quickly.

@@ -71,14 +71,14 @@ rt::RigidBody* CourseScene::AddChildOneHip(const TestBot& bot) {
   return body;
 }
 
-rt::SceneObject* CourseScene::AddBox(const BoxSpec& spec) {
-  rt::SceneObject* o = world.Object(spec.name);
-  o->transform.SetPosition(spec.position);
-  o->tag = spec.tag;
-  if (spec.mass > 0) o->AddComponent<rt::RigidBody>()->SetMass(spec.mass);
+rt::SceneObject* CourseScene::AddBox(const BoxDesc& desc) {
+  rt::SceneObject* o = world.Object(desc.name);
+  o->transform.SetPosition(desc.position);
+  o->tag = desc.tag;
+  if (desc.mass > 0) o->AddComponent<rt::RigidBody>()->SetMass(desc.mass);
   auto* box = o->AddComponent<rt::BoxCollider>();
-  box->SetSize(spec.size);
-  box->SetTrigger(spec.trigger);
+  box->SetSize(desc.size);
+  box->SetTrigger(desc.trigger);
   return o;
 }
 

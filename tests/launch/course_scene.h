@@ -27,7 +27,7 @@ class OutcomeProbe : public rt::Component {
   void Cleared();
 };
 
-struct BoxSpec {
+struct BoxDesc {
   std::string name = "Box";
   rt::Vec3 position{0, 0, 0};
   rt::Vec3 size{1, 1, 1};
@@ -51,7 +51,7 @@ class CourseScene {
   TestBot AddSeatedBot(const std::string& name, rt::Vec3 position);
   // Gives the bot a hip body as the root's child 1, the place the plain drop looks at.
   rt::RigidBody* AddChildOneHip(const TestBot& bot);
-  rt::SceneObject* AddBox(const BoxSpec& spec);
+  rt::SceneObject* AddBox(const BoxDesc& desc);
 
   // Hands the vehicle body to the physics at `velocity` and marks the launch, as the slingshot's release does.
   void Launch(rt::Vec3 velocity);

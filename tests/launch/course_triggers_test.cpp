@@ -17,7 +17,7 @@
 
 namespace {
 
-using launch_testing::BoxSpec;
+using launch_testing::BoxDesc;
 using launch_testing::CourseScene;
 
 // A crate tagged like the vehicle, dropped from `height` above an obstacle; the vehicle's own controller is

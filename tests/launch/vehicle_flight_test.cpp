@@ -11,7 +11,7 @@
 
 namespace {
 
-using launch_testing::BoxSpec;
+using launch_testing::BoxDesc;
 using launch_testing::CourseScene;
 using launch_testing::TestBot;
 
