@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "e2e/game_run.h"
@@ -45,7 +47,8 @@ TEST_P(ShippedLevel, TheAutopilotClearsItAndTheAnalyticsPairsComeInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Game, ShippedLevel,
                          ::testing::Values("level01.json", "level02.json", "level03.json", "level04.json",
-                                           "level05.json", "level06.json", "game_scene_example.json"));
+                                           "level05.json", "level06.json", "level07.json",
+                                           "game_scene_example.json"));
 
 void WriteScript(const std::filesystem::path& file, const std::string& events) {
   std::ofstream(file) << "{\"events\": [" << events << "]}";
@@ -94,6 +97,53 @@ TEST(ScriptedPlayer, SteeringIntoTheRockFailsTheLevelFourSecondsAfterTheContact)
   EXPECT_EQ(run.Kind("outcome")[0]["outcome"], "failed");
 }
 
+TEST(ScriptedPlayer, InTheOfficeEveryBotThatRodeTheVehicleEndsOnAChair) {
+  testing_support::TempDir data;
+  std::filesystem::path script = data.path() / "office.json";
+  WriteScript(script, std::string(kStartTap) + R"(
+      {"time": 5.0, "type": "down", "x": 540, "y": 900},
+      {"time": 5.1, "type": "move", "x": 540, "y": 880},
+      {"time": 5.2, "type": "up", "x": 540, "y": 880})");
+  e2e::Run run = RunGame("replay --scene " + SceneFile("level07.json") + " --input " + script.string() +
+                         " --seconds 30 --data-dir " + (data.path() / "d").string() + " --trace -");
+  ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
+  auto bots = run.Kind("outcome").at(0)["bots"];
+  ASSERT_EQ(bots.size(), 3u);
+  std::set<std::string> chairs;
+  for (auto& b : bots) {
+    std::string path = b["bot"];
+    ASSERT_EQ(path.rfind("Office/Chairs/Chair ", 0), 0u) << path;
+    chairs.insert(path.substr(0, path.find("/Seat")));
+    EXPECT_NEAR(b["position"][1].get<double>(), 9, 2) << path;  // at floor height, on the chair
+  }
+  EXPECT_EQ(chairs.size(), 3u);  // one chair each
+}
+
+TEST(ScriptedPlayer, TheCustomizationSceneStoresItsTenChoices) {
+  testing_support::TempDir data;
+  std::filesystem::path script = data.path() / "style.json";
+  std::string events;
+  const char* rows[] = {"Hair", "Hat", "Accessory 1", "Accessory 2", "Accessory 3", "Gloves", "Shirts", "Bottoms",
+                        "Shoes", "Skin"};
+  double t = 0.5;
+  for (const char* row : rows) {
+    events += std::string(events.empty() ? "" : ",") + R"({"time": )" + std::to_string(t) +
+              R"(, "type": "button", "path": "Canvas/)" + row + R"( Next"})";
+    t += 0.2;
+  }
+  events += R"(, {"time": 3.0, "type": "key", "key": "e"})";
+  WriteScript(script, events);
+  e2e::Run run = RunGame("replay --scene " + SceneFile("customization.json") + " --input " + script.string() +
+                         " --seconds 5 --data-dir " + (data.path() / "d").string() + " --trace -");
+  ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
+  std::map<std::string, int> stored;
+  for (auto& line : run.Kind("store"))
+    if (line.contains("set") && line.contains("int")) stored[line["set"]] = line["int"];
+  for (const char* key : {"HairID", "HatID", "Acessories1ID", "Acessories2ID", "Acessories3ID", "GlovesID", "ShirtsID",
+                          "BottomsID", "ShoesID", "SkinID"})
+    EXPECT_EQ(stored[key], 1) << key;
+}
+
 TEST(Replay, TheSameSeedAndInputGiveTheSameTraceByteForByte) {
   testing_support::TempDir a, b;
   e2e::Run first = RunGame(Replay("level03.json", a.path().string()));
@@ -121,10 +171,10 @@ TEST(Play, ASecondRunContinuesWhereTheFirstStoppedAndTheLoopWrapsToTheSecondScen
   e2e::Run first = RunGame(args + " --levels 2");
   ASSERT_EQ(first.status, 0) << first.out;
   EXPECT_EQ(PlayedBuildIndices(first.out), (std::vector<int>{1, 2}));
-  e2e::Run second = RunGame(args + " --levels 8");
+  e2e::Run second = RunGame(args + " --levels 9");
   ASSERT_EQ(second.status, 0) << second.out;
   // The scene stored last is resumed (not the first level again), and after the last scene the loop goes on at 2.
-  EXPECT_EQ(PlayedBuildIndices(second.out), (std::vector<int>{3, 4, 5, 6, 7, 8, 2, 3}));
+  EXPECT_EQ(PlayedBuildIndices(second.out), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 2, 3}));
   EXPECT_EQ(second.out.find("failed"), std::string::npos) << second.out;
 }
 
