@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "app/game_session.h"
+#include "app/picture_outputs.h"  // window: play in a window, screenshots, flight report
+#include "app/replay_scene.h"     // window
 #include "runtime/assets/scene_file.h"
 #include "runtime/core/log.h"
 #include "runtime/loop/time.h"
@@ -34,6 +36,8 @@ int RunPlay(const Options& options, const char* executable) {
     std::fprintf(stderr, "slingshot: the boot scene cannot be loaded: %s\n", session.engine().lastLoadError.c_str());
     return 1;
   }
+  // window: a display, or a screenshot to take without one, means the frames are drawn.
+  if (!headless || !options.screenshot.empty()) return PlayInWindow(options, session, headless);
   long long frames = options.frames >= 0 ? options.frames : 60LL * 60;
   for (long long f = 0; f < frames; ++f) session.Frame(kFrame);
   session.Shutdown();
@@ -47,8 +51,18 @@ int RunReplay(const Options& options, const char* executable) {
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }
+  // window: the scene to replay, from the build list when it is there.
+  if (!LoadReplayScene(session.engine(), options.scene, error)) {
+    std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+    return 1;
+  }
+  ReplayPictures pictures(options);  // window
   long long frames = static_cast<long long>(options.seconds / kFrame + 0.5);
   for (long long f = 0; f < frames; ++f) session.Frame(kFrame);
+  if (!pictures.Finish(error)) {  // window
+    std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+    return 1;
+  }
   return 0;
 }
 
