@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/autopilot.h"
 #include "app/game_session.h"
-#include "app/picture_outputs.h"  // window: play in a window, screenshots, flight report
+#include "app/level_report.h"
+#include "app/picture_outputs.h"  // window: the window, screenshots and the flight report
 #include "app/replay_scene.h"     // window
 #include "runtime/assets/scene_file.h"
 #include "runtime/core/log.h"
+#include "runtime/input/input.h"
 #include "runtime/loop/time.h"
 
 namespace app {
@@ -32,15 +35,50 @@ int RunPlay(const Options& options, const char* executable) {
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }
+  if (!headless) return PlayInWindow(options, session);  // window: the player plays with the mouse
+  rt::Log::SetStderrEnabled(false);
+  Autopilot autopilot;
+  rt::Input::SetSource(&autopilot);
+  rt::SceneObject* watcher = session.engine().persistentScene().CreateObject("Level Report");
+  auto* report = watcher->AddComponent<LevelReport>();
+  int levels = options.levels > 0 ? options.levels : 10;
+  int played = 0;
+  report->onLevelEnded = [&](const LevelResult& r) {
+    ++played;
+    std::printf("level %d  build %d  %-22s %-8s %6.1f s  bots landed %d\n", played, r.buildIndex, r.scene.c_str(),
+                r.outcome(), r.seconds, r.botsLanded);
+    std::fflush(stdout);
+  };
   if (!session.engine().LoadSceneNow(0)) {
     std::fprintf(stderr, "slingshot: the boot scene cannot be loaded: %s\n", session.engine().lastLoadError.c_str());
     return 1;
   }
-  // window: a display, or a screenshot to take without one, means the frames are drawn.
-  if (!headless || !options.screenshot.empty()) return PlayInWindow(options, session, headless);
-  long long frames = options.frames >= 0 ? options.frames : 60LL * 60;
-  for (long long f = 0; f < frames; ++f) session.Frame(kFrame);
+  OffscreenPictures pictures(options, error);  // window: a screenshot drawn without a display
+  if (!error.empty()) {
+    std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+    return 1;
+  }
+  // A level that neither clears nor fails within this long is reported and the run stops.
+  constexpr double kLevelTimeLimit = 180;
+  long long frames = options.frames;
+  for (long long f = 0; frames < 0 || f < frames; ++f) {
+    session.Frame(kFrame);
+    if (played >= levels || pictures.shotTaken()) break;  // window: the run ends with its picture
+    if (report->current().buildIndex > 0 && report->elapsed() > kLevelTimeLimit) {
+      std::printf("level %d  build %d  %-22s stuck: no clear or fail within %.0f s\n", played + 1,
+                  report->current().buildIndex, report->current().scene.c_str(), kLevelTimeLimit);
+      session.Shutdown();
+      return 1;
+    }
+  }
+  report->Finish();
+  rt::Input::SetSource(nullptr);
+  const bool pictured = pictures.Finish(error);  // window
   session.Shutdown();
+  if (!pictured) {
+    std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+    return 1;
+  }
   return 0;
 }
 
@@ -51,12 +89,16 @@ int RunReplay(const Options& options, const char* executable) {
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }
-  // window: the scene to replay, from the build list when it is there.
+  // window: the scene to replay, from the build list when it is there, and its pictures.
   if (!LoadReplayScene(session.engine(), options.scene, error)) {
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }
-  ReplayPictures pictures(options);  // window
+  OffscreenPictures pictures(options, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+    return 1;
+  }
   long long frames = static_cast<long long>(options.seconds / kFrame + 0.5);
   for (long long f = 0; f < frames; ++f) session.Frame(kFrame);
   if (!pictures.Finish(error)) {  // window

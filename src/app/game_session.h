@@ -7,7 +7,7 @@
 #include "runtime/loop/engine.h"
 
 namespace rt {
-class AudioDevice;
+class AudioOutput;
 }
 
 namespace app {
@@ -25,8 +25,8 @@ class GameSession {
   void Shutdown();
 
  private:
-  std::unique_ptr<rt::AudioDevice> audio_;
   std::unique_ptr<rt::Engine> engine_;
+  std::unique_ptr<rt::AudioOutput> audio_;
   bool shutDown_ = false;
 };
 

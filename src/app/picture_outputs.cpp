@@ -11,14 +11,19 @@
 
 namespace app {
 
-int PlayInWindow(const Options& options, GameSession& session, bool offscreen) {
+int PlayInWindow(const Options& options, GameSession& session) {
   std::unique_ptr<WindowDriver> driver;
   try {
     WindowDriverOptions w;
-    w.mode = offscreen ? rt::WindowMode::Offscreen : rt::WindowMode::Window;
+    w.mode = rt::WindowMode::Window;
     driver = std::make_unique<WindowDriver>(w);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "slingshot: cannot open a window: %s\n", e.what());
+    session.Shutdown();
+    return 1;
+  }
+  if (!session.engine().LoadSceneNow(0)) {
+    std::fprintf(stderr, "slingshot: the boot scene cannot be loaded: %s\n", session.engine().lastLoadError.c_str());
     session.Shutdown();
     return 1;
   }
@@ -28,39 +33,53 @@ int PlayInWindow(const Options& options, GameSession& session, bool offscreen) {
   Screenshots shots(driver->renderer(), plan);
   WindowRunLimits limits;
   limits.frames = options.frames;
-  // Offscreen there is no one to close the window: the run ends with its picture.
-  limits.stop = [&] { return !shots.error().empty() || (offscreen && !plan.file.empty() && shots.shotTaken()); };
+  limits.stop = [&] { return !shots.error().empty(); };
   driver->Run(session, limits);
   if (!shots.error().empty()) {
     std::fprintf(stderr, "slingshot: %s\n", shots.error().c_str());
     return 1;
   }
   if (!plan.file.empty() && !shots.shotTaken()) {
-    std::fprintf(stderr, "slingshot: the run ended before %.2f s; no screenshot written\n", plan.at);
+    std::fprintf(stderr, "slingshot: the game ended before %.2f s; no screenshot written\n", plan.at);
     return 1;
   }
   return 0;
 }
 
-ReplayPictures::ReplayPictures(const Options& options) : options_(options) {
-  if (!options.screenshotsDir.empty()) {
-    WindowDriverOptions w;
-    w.mode = rt::WindowMode::Offscreen;
-    w.takeInput = false;  // the replay's own input plays
-    driver_ = std::make_unique<WindowDriver>(w);
-    ScreenshotPlan plan;
-    plan.directory = options.screenshotsDir;
-    plan.every = options.every;
+OffscreenPictures::OffscreenPictures(const Options& options, std::string& error) : options_(options) {
+  error.clear();
+  ScreenshotPlan plan;
+  plan.file = options.screenshot;
+  plan.at = options.at;
+  plan.directory = options.screenshotsDir;
+  plan.every = options.every;
+  if (plan.wanted()) {
+    try {
+      WindowDriverOptions w;
+      w.mode = rt::WindowMode::Offscreen;
+      w.takeInput = false;  // the run's own input plays
+      driver_ = std::make_unique<WindowDriver>(w);
+    } catch (const std::exception& e) {
+      error = std::string("cannot draw offscreen: ") + e.what();
+      return;
+    }
     shots_ = std::make_unique<Screenshots>(driver_->renderer(), plan);
+    if (!shots_->error().empty()) error = shots_->error();
   }
   if (!options.report.empty()) recorder_ = std::make_unique<FlightRecorder>();
 }
 
-ReplayPictures::~ReplayPictures() = default;
+OffscreenPictures::~OffscreenPictures() = default;
 
-bool ReplayPictures::Finish(std::string& error) {
+bool OffscreenPictures::shotTaken() const { return shots_ && !options_.screenshot.empty() && shots_->shotTaken(); }
+
+bool OffscreenPictures::Finish(std::string& error) {
   if (shots_ && !shots_->error().empty()) {
     error = shots_->error();
+    return false;
+  }
+  if (shots_ && !shots_->shotTaken()) {
+    error = "the run ended before " + std::to_string(options_.at) + " s; no screenshot written";
     return false;
   }
   if (recorder_ && !WriteFlightReport(recorder_->log(), options_.report, error)) return false;

@@ -12,17 +12,21 @@ class GameSession;
 class Screenshots;
 class WindowDriver;
 
-// `slingshot play` with a window, or offscreen when there is no display but a screenshot is asked for.
-// Returns the exit status; the session is shut down (and the store flushed) when it ends.
-int PlayInWindow(const Options& options, GameSession& session, bool offscreen);
+// `slingshot play` in a window: the player plays with the mouse from the boot scene on. Returns the exit
+// status; the session is shut down (and the store flushed) when the window closes.
+int PlayInWindow(const Options& options, GameSession& session);
 
-// For a headless replay: offscreen screenshots every N frames and the flight recorder, as asked.
-// Make it after the scene is loaded; call Finish after the last frame.
-class ReplayPictures {
+// For a headless run: the screenshot at a time, every Nth frame, and the flight recorder, as the options
+// ask; the frames are drawn offscreen only when a picture is wanted. Make it once the first scene is
+// loaded; call Finish after the last frame.
+class OffscreenPictures {
  public:
-  explicit ReplayPictures(const Options& options);
-  ~ReplayPictures();
-  // Writes the report; false with a message when a picture could not be written.
+  // `error` says why the offscreen drawing could not start; empty when all is well.
+  OffscreenPictures(const Options& options, std::string& error);
+  ~OffscreenPictures();
+  // The screenshot asked for with --screenshot has been written.
+  bool shotTaken() const;
+  // Writes the report; false with a message when a picture could not be written or the run ended too soon.
   bool Finish(std::string& error);
 
  private:

@@ -15,7 +15,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnEnable() {
-  // PHYSICS: wire up once the physics module is merged: rt::Physics::SetReuseCollisionCallbacks(reuseCollisionCallbacks);
+  // PHYSICS: wire up once the physics module is merged: rt::Physics::reuseCollisionCallbacks = reuseCollisionCallbacks;
   rt::Time::SetTargetFrameRate(60);
 }
 

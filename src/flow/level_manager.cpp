@@ -22,7 +22,7 @@ void LevelManager::Awake() {
   instance = this;
   // A level left during the slowed, weak-gravity flight must not hand its physics to the next attempt.
   rt::Time::SetTimeScale(1);
-  // PHYSICS: wire up once the physics module is merged: rt::Physics::SetGravity({0, -9.81f, 0});
+  // PHYSICS: wire up once the physics module is merged: rt::Physics::SetGravity(rt::Physics::kDefaultGravity);
   KeyValueStore::SetInt("SceneIndex", ActiveScene().buildIndex());
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/assets/registry.h"
 #include "runtime/audio/audio_observer.h"
 #include "runtime/audio/audio_output.h"
 #include "runtime/audio/haptics.h"
@@ -216,6 +217,21 @@ TEST_F(AudioManagerTest, MissingClipsPlayWhatExistsAndAreReportedOnce) {
   m->hitEffectSounds.clear();
   m->PlayAudio(2);
   EXPECT_EQ(world.log().Count("hitEffectSounds has no clip at index 0"), 1);
+}
+
+TEST_F(AudioManagerTest, ScenesListTheClipsByName) {
+  AudioManager* m = Manager();
+  const rt::ComponentType* type = rt::Registry::Get().Find("AudioManager");
+  ASSERT_NE(type, nullptr);
+  rt::FieldContext ctx;
+  ctx.pointer = "/hitEffectSounds";
+  ASSERT_TRUE(type->FindField("hitEffectSounds")->read(*m, rt::Json::parse(R"(["glass", "pop", "thud"])"), ctx));
+  EXPECT_EQ(type->FindField("hitEffectSounds")->write(*m), rt::Json::parse(R"(["glass", "pop", "thud"])"));
+  ctx.pointer = "/audioClips";
+  EXPECT_FALSE(type->FindField("audioClips")->read(*m, rt::Json::parse(R"(["pop", "nope"])"), ctx));
+  EXPECT_EQ(ctx.error.rfind("/audioClips/1: expected a built-in audio clip", 0), 0u) << ctx.error;
+  EXPECT_EQ(m->audioClips.size(), 13u);  // a list with a fault changes nothing
+  for (const char* op : {"PlayAudio", "PlayAudioDelayed", "ToggleAudioSource"}) EXPECT_NE(type->FindOperation(op), nullptr);
 }
 
 }  // namespace
