@@ -1,0 +1,97 @@
+#include "runtime/physics/physics_world.h"
+
+#include "runtime/physics/physics.h"
+#include "runtime/physics/world_impl.h"
+
+namespace rt {
+
+PhysicsWorld& PhysicsWorld::Get() {
+  static PhysicsWorld world;
+  return world;
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Create() {
+  Need();
+  held_ = true;
+}
+
+physics_detail::WorldImpl& PhysicsWorld::Need() {
+  if (!impl_) {
+    impl_ = std::make_unique<physics_detail::WorldImpl>();
+    Register();
+  }
+  return *impl_;
+}
+
+void PhysicsWorld::Register() {
+  // Removing first makes this safe for the engine we already serve (same place in its list, since our
+  // order is our own) and right for a new engine that never had us.
+  if (!Engine::HasCurrent()) return;
+  Engine::Current().RemoveSystem(this);
+  Engine::Current().AddSystem(this);
+}
+
+void PhysicsWorld::Retain() {
+  if (users_++ == 0) Register();
+}
+
+void PhysicsWorld::Release() {
+  if (users_ > 0) --users_;
+  FreeIfUnused();
+}
+
+void PhysicsWorld::FreeIfUnused() {
+  // A fresh world for whatever comes next keeps runs repeatable; never free it in the middle of a step.
+  if (users_ == 0 && !held_ && !stepping_) impl_.reset();
+}
+
+void PhysicsWorld::SceneUnloading(Scene&) {
+  held_ = false;
+  FreeIfUnused();
+}
+
+int PhysicsWorld::bodyCount() const { return impl_ ? static_cast<int>(impl_->bodies.size()) : 0; }
+int PhysicsWorld::colliderCount() const { return impl_ ? static_cast<int>(impl_->colliders.size()) : 0; }
+int PhysicsWorld::jointCount() const { return impl_ ? static_cast<int>(impl_->joints.size()) : 0; }
+int64_t PhysicsWorld::stepCount() const { return impl_ ? impl_->steps : 0; }
+
+void PhysicsWorld::Step(float dt) {
+  if (!impl_ || dt <= 0) return;
+  stepping_ = true;
+  impl_->Step(dt);
+  stepping_ = false;
+  FreeIfUnused();
+}
+
+namespace physics_detail {
+
+WorldImpl::WorldImpl() {
+  world.setForceUpdateAllAabbs(false);  // static objects are re-bounded only when they move
+  world.setGravity(ToBt(Physics::gravity()));
+  appliedGravity = Physics::gravity();
+  reused.contacts.reserve(4);
+}
+
+WorldImpl::~WorldImpl() {
+  // Everything is normally gone already; drop what is left so Bullet is freed in a valid order.
+  for (Joint* j : std::vector<Joint*>(joints)) RemoveJoint(*j);
+  for (Collider* c : std::vector<Collider*>(colliders)) RemoveCollider(*c);
+  for (RigidBody* b : std::vector<RigidBody*>(bodies)) RemoveBody(*b);
+}
+
+void WorldImpl::Step(float dt) {
+  DetectHierarchyChanges();
+  Refresh(dt);
+  PushPoses();
+  ApplyGravity();
+  world.stepSimulation(dt, 0, dt);
+  ++steps;
+  WriteBack();
+  CollectContacts();
+  Dispatch();
+}
+
+}  // namespace physics_detail
+}  // namespace rt

@@ -1,0 +1,54 @@
+#pragma once
+// The one physics world of the running engine, stepped in the fixed-step phase.
+// It exists while bodies, colliders or joints do (or once created explicitly) and is rebuilt fresh after.
+#include <cstdint>
+#include <memory>
+
+#include "runtime/loop/engine.h"
+
+namespace rt {
+
+namespace physics_detail {
+struct WorldImpl;
+}
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  static PhysicsWorld& Get();
+  ~PhysicsWorld() override;
+
+  // Creates the world now and keeps it until the scene unloads (normally the first body or collider does).
+  void Create();
+  bool exists() const { return impl_ != nullptr; }
+
+  int bodyCount() const;
+  int colliderCount() const;
+  int jointCount() const;
+  int64_t stepCount() const;
+
+  // One step: push moved bodies, simulate `dt` seconds, write poses back, then hand out the contacts.
+  void Step(float dt);
+
+  // EngineSystem
+  int order() const override { return -7001; }
+  void FixedStep(float dt) override { Step(dt); }
+  void SceneUnloading(Scene& scene) override;
+
+  // Physics internals.
+  physics_detail::WorldImpl* impl() const { return impl_.get(); }
+  physics_detail::WorldImpl& Need();  // creating it when absent
+  void Retain();
+  void Release();
+
+ private:
+  PhysicsWorld() = default;
+  void Register();
+  void FreeIfUnused();
+
+  std::unique_ptr<physics_detail::WorldImpl> impl_;
+  int users_ = 0;
+  bool held_ = false;  // created explicitly: kept until the scene unloads
+  bool stepping_ = false;
+};
+
+}  // namespace rt

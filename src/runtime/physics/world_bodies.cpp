@@ -1,0 +1,387 @@
+// Bodies and colliders in the Bullet world: who belongs to which body, shapes, and pose sync.
+#include <algorithm>
+#include <unordered_map>
+
+#include "runtime/physics/physics.h"
+#include "runtime/physics/physics_world.h"
+#include "runtime/physics/world_impl.h"
+#include "runtime/scene/scene_object.h"
+
+namespace rt::physics_detail {
+namespace {
+
+constexpr float kFriction = 0.6f;
+
+Vec3 Abs(const Vec3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d, const Vec3& scale) {
+  switch (d.kind) {
+    case ShapeKind::Box:
+      return std::make_unique<btBoxShape>(ToBt(d.halfExtents * scale));
+    case ShapeKind::Sphere:
+      return std::make_unique<btSphereShape>(d.radius * std::max({scale.x, scale.y, scale.z}));
+    case ShapeKind::Capsule: {
+      int axis = std::clamp(d.direction, 0, 2);
+      float along = scale[axis];
+      float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+      float r = d.radius * across;
+      float cylinder = std::max(0.f, d.height * along - 2 * r);
+      if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      return std::make_unique<btCapsuleShape>(r, cylinder);
+    }
+  }
+  return nullptr;
+}
+
+// The nearest body on the object or above it, among those in the world.
+RigidBody* NearestBody(const SceneObject& o, const std::unordered_map<const SceneObject*, RigidBody*>& bodyAt) {
+  for (const SceneObject* p = &o; p; p = p->parent()) {
+    auto it = bodyAt.find(p);
+    if (it != bodyAt.end()) return it->second;
+  }
+  return nullptr;
+}
+
+RigidBody* NearestLiveBody(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->parent())
+    for (auto& c : p->components())
+      if (auto* b = dynamic_cast<RigidBody*>(c.get()); b && b->data()) return b;
+  return nullptr;
+}
+
+int Depth(const Transform& t) {
+  int d = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+std::vector<std::pair<Vec3, Quat>> ChainTo(const SceneObject& part, const SceneObject& bodyObject) {
+  std::vector<std::pair<Vec3, Quat>> chain;
+  for (const SceneObject* o = &part; o && o != &bodyObject; o = o->parent())
+    chain.emplace_back(o->transform.localPosition(), o->transform.localRotation());
+  return chain;
+}
+
+bool ChainStill(const SceneObject& part, const SceneObject& bodyObject, const std::vector<std::pair<Vec3, Quat>>& chain) {
+  size_t i = 0;
+  const SceneObject* o = &part;
+  for (; o && o != &bodyObject; o = o->parent(), ++i) {
+    if (i >= chain.size()) return false;
+    if (o->transform.localPosition() != chain[i].first || o->transform.localRotation() != chain[i].second) return false;
+  }
+  return o == &bodyObject && i == chain.size();
+}
+
+}  // namespace
+
+btTransform WorldPose(const Transform& t, const Vec3& localOffset) {
+  Quat q = t.rotation();
+  Vec3 p = t.position();
+  if (localOffset != Vec3(0)) p += q * (t.lossyScale() * localOffset);
+  return ToBt(p, q);
+}
+
+void WorldImpl::AddBody(RigidBody& rb) {
+  auto data = std::make_unique<BodyData>();
+  data->owner = &rb;
+  data->serial = nextBodySerial++;
+  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &emptyShape);
+  info.m_friction = kFriction;
+  info.m_linearSleepingThreshold = 0.2f;
+  info.m_angularSleepingThreshold = 0.3f;
+  data->body = std::make_unique<btRigidBody>(info);
+  data->tag = ObjectTag{ObjectKind::Body, &rb, nullptr};
+  data->body->setUserPointer(&data->tag);
+  btTransform pose = WorldPose(rb.transform());
+  data->body->setWorldTransform(pose);
+  data->body->setInterpolationWorldTransform(pose);
+  data->syncedVersion = rb.transform().version();
+  data->written = pose;
+  data->depth = Depth(rb.transform());
+  rb.data_ = std::move(data);
+  ApplyBodySettings(rb, settingsDt > 0 ? settingsDt : 0.02f);
+  if (!rb.isKinematic_) {
+    rb.data_->body->setLinearVelocity(ToBt(rb.pendingVelocity_));
+    rb.data_->body->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
+  }
+  AddBodyToWorld(*rb.data_);
+  bodies.push_back(&rb);
+  membershipDirty = orderDirty = jointsDirty = true;
+  PhysicsWorld::Get().Retain();
+}
+
+void WorldImpl::AddBodyToWorld(BodyData& d) {
+  world.addRigidBody(d.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void WorldImpl::RemoveBody(RigidBody& rb) {
+  if (!rb.data_) return;
+  DropJointsOf(rb);
+  BodyData& d = *rb.data_;
+  for (Collider* c : d.parts) {
+    c->data_->body = nullptr;
+    c->data_->inBodyShape = false;
+  }
+  // Colliders whose own objects followed this body fall back to static (or an ancestor's body).
+  for (Collider* c : colliders)
+    if (c->data_->body == &rb) c->data_->body = nullptr;
+  world.removeRigidBody(d.body.get());
+  if (!rb.isKinematic_) {
+    rb.pendingVelocity_ = FromBt(d.body->getLinearVelocity());
+    rb.pendingAngularVelocity_ = FromBt(d.body->getAngularVelocity());
+  }
+  rb.data_.reset();
+  bodies.erase(std::remove(bodies.begin(), bodies.end(), &rb), bodies.end());
+  membershipDirty = true;
+  PhysicsWorld::Get().Release();  // may free this world: nothing after
+}
+
+void WorldImpl::AddCollider(Collider& c) {
+  c.data_ = std::make_unique<ColliderData>();
+  c.data_->owner = &c;
+  colliders.push_back(&c);
+  membershipDirty = true;
+  PhysicsWorld::Get().Retain();
+}
+
+void WorldImpl::RemoveCollider(Collider& c) {
+  if (!c.data_) return;
+  ColliderData& d = *c.data_;
+  if (d.inBodyShape && d.body && d.body->data_) {
+    // The body's shape must not keep pointing at this collider's shape.
+    std::vector<Collider*> parts = d.body->data_->parts;
+    parts.erase(std::remove(parts.begin(), parts.end(), &c), parts.end());
+    RebuildBodyShape(*d.body, parts);
+  }
+  RemoveOwnObject(d);
+  c.data_.reset();
+  colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());
+  membershipDirty = true;
+  PhysicsWorld::Get().Release();  // may free this world: nothing after
+}
+
+void WorldImpl::RemoveOwnObject(ColliderData& d) {
+  if (!d.own) return;
+  world.removeCollisionObject(d.own.get());
+  d.own.reset();
+}
+
+void WorldImpl::DetectHierarchyChanges() {
+  for (RigidBody* b : bodies) {
+    BodyData& d = *b->data_;
+    if (!d.compound) continue;
+    for (Collider* part : d.parts)
+      if (&part->object() != &b->object() && !ChainStill(part->object(), b->object(), part->data_->chain)) {
+        d.shapeDirty = true;
+        membershipDirty = true;
+      }
+  }
+  for (Collider* c : colliders) {
+    ColliderData& d = *c->data_;
+    if (!d.own) continue;
+    uint64_t v = c->transform().version();
+    if (v == d.poseVersion) continue;
+    if (NearestLiveBody(c->object()) != d.body) membershipDirty = true;
+    PlaceOwnObject(*c);
+  }
+}
+
+void WorldImpl::PlaceOwnObject(Collider& c) {
+  ColliderData& d = *c.data_;
+  if (!d.own) return;
+  if (Abs(c.transform().lossyScale()) != d.builtScale) {
+    d.shapeDirty = true;
+    membershipDirty = true;
+  }
+  d.own->setWorldTransform(WorldPose(c.transform(), c.center()));
+  d.own->setInterpolationWorldTransform(d.own->getWorldTransform());
+  world.updateSingleAabb(d.own.get());
+  d.poseVersion = c.transform().version();
+}
+
+void WorldImpl::Refresh(float dt) {
+  if (dt != settingsDt) {
+    settingsDt = dt;
+    for (RigidBody* b : bodies) ApplyBodySettings(*b, dt);
+  }
+  if (membershipDirty) {
+    membershipDirty = false;
+    std::unordered_map<const SceneObject*, RigidBody*> bodyAt;
+    for (RigidBody* b : bodies) bodyAt.emplace(&b->object(), b);
+    std::vector<RigidBody*> touched;
+    std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed once no shape refers to them
+    for (Collider* c : colliders) {
+      ColliderData& d = *c->data_;
+      Vec3 scale = Abs(c->transform().lossyScale());
+      bool reshaped = false;
+      if (d.shapeDirty || !d.shape || scale != d.builtScale) {
+        retired.push_back(std::move(d.shape));
+        d.shape = MakeShape(c->shape(), scale);
+        d.builtScale = scale;
+        d.shapeDirty = false;
+        reshaped = true;
+      }
+      RigidBody* owner = NearestBody(c->object(), bodyAt);
+      bool part = owner && !c->isTrigger();
+      if (d.inBodyShape && d.body && (reshaped || d.body != owner || !part)) touched.push_back(d.body);
+      if (part && (reshaped || d.body != owner || !d.inBodyShape)) touched.push_back(owner);
+      bool ownChanged = !part && (reshaped || !d.own || d.body != owner || d.tag.kind != (owner ? ObjectKind::BodyTrigger : ObjectKind::StaticCollider) ||
+                                  d.own->hasContactResponse() == c->isTrigger());
+      d.body = owner;
+      d.inBodyShape = part;
+      if (part) {
+        RemoveOwnObject(d);
+      } else if (ownChanged) {
+        RemoveOwnObject(d);
+        d.own = std::make_unique<btCollisionObject>();
+        d.tag = ObjectTag{owner ? ObjectKind::BodyTrigger : ObjectKind::StaticCollider, owner, c};
+        d.own->setUserPointer(&d.tag);
+        d.own->setCollisionShape(d.shape.get());
+        d.own->setFriction(kFriction);
+        int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        d.own->setCollisionFlags(flags);
+        d.own->setWorldTransform(WorldPose(c->transform(), c->center()));
+        if (owner) {
+          world.addCollisionObject(d.own.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+          d.own->forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+          world.addCollisionObject(d.own.get(), btBroadphaseProxy::StaticFilter,
+                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+          d.own->forceActivationState(ISLAND_SLEEPING);  // met only by awake bodies
+        }
+        world.updateSingleAabb(d.own.get());
+        d.poseVersion = c->transform().version();
+      }
+    }
+    for (RigidBody* b : bodies)
+      if (b->data_->shapeDirty) touched.push_back(b);
+    std::sort(touched.begin(), touched.end(),
+              [](RigidBody* x, RigidBody* y) { return x->data_->serial < y->data_->serial; });
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    if (!touched.empty()) {
+      std::unordered_map<RigidBody*, std::vector<Collider*>> partsOf;
+      for (Collider* c : colliders)
+        if (c->data_->inBodyShape) partsOf[c->data_->body].push_back(c);
+      for (RigidBody* b : touched) RebuildBodyShape(*b, partsOf[b]);
+    }
+  }
+  if (orderDirty) {
+    orderDirty = false;
+    std::stable_sort(bodies.begin(), bodies.end(), [](RigidBody* x, RigidBody* y) {
+      if (x->data_->depth != y->data_->depth) return x->data_->depth < y->data_->depth;
+      return x->data_->serial < y->data_->serial;
+    });
+  }
+  bool remake = jointsDirty;
+  jointsDirty = false;
+  for (Joint* j : joints) {
+    JointData& jd = *j->data_;
+    if (jd.constraint && jd.bodyB != j->connectedBody.get()) DropJoint(jd);
+    if (!jd.constraint && (remake || j->connectedBody.get() != jd.bodyB)) MakeJoint(*j);
+  }
+}
+
+void WorldImpl::RebuildBodyShape(RigidBody& rb, const std::vector<Collider*>& parts) {
+  BodyData& d = *rb.data_;
+  world.removeRigidBody(d.body.get());
+  auto oldCompound = std::move(d.compound);  // freed after the body lets go of it
+  btCollisionShape* shape = &emptyShape;
+  d.tag.collider = nullptr;
+  if (parts.size() == 1 && &parts[0]->object() == &rb.object() && parts[0]->center() == Vec3(0)) {
+    shape = parts[0]->data_->shape.get();
+    d.tag.collider = parts[0];
+  } else if (!parts.empty()) {
+    d.compound = std::make_unique<btCompoundShape>(parts.size() > 8);
+    btTransform bodyPose = WorldPose(rb.transform());
+    btTransform toBody = bodyPose.inverse();
+    for (Collider* c : parts) {
+      ColliderData& cd = *c->data_;
+      cd.shape->setUserPointer(c);
+      d.compound->addChildShape(toBody * WorldPose(c->transform(), c->center()), cd.shape.get());
+      cd.chain = ChainTo(c->object(), rb.object());
+    }
+    shape = d.compound.get();
+  }
+  d.body->setCollisionShape(shape);
+  d.parts = parts;
+  d.shapeDirty = false;
+  ApplyBodySettings(rb, settingsDt > 0 ? settingsDt : 0.02f);
+  AddBodyToWorld(d);
+  d.body->activate(true);
+}
+
+btVector3 LocalInertia(const BodyData& d, float mass) {
+  const btCollisionShape* shape = d.body->getCollisionShape();
+  btVector3 inertia(0, 0, 0);
+  if (shape && shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE) shape->calculateLocalInertia(mass, inertia);
+  if (inertia.isZero()) inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a shapeless body still turns
+  return inertia;
+}
+
+void WorldImpl::PushPoses() {
+  for (RigidBody* b : bodies) {
+    BodyData& d = *b->data_;
+    btRigidBody& body = *d.body;
+    const Transform& t = b->transform();
+    int depth = Depth(t);
+    if (depth != d.depth) {
+      d.depth = depth;
+      orderDirty = true;
+    }
+    uint64_t v = t.version();
+    if (v != d.syncedVersion) {
+      btTransform pose = WorldPose(t);
+      body.setWorldTransform(pose);  // a kinematic body is swept from its last pose, so it pushes what it meets
+      if (!b->isKinematic_) {
+        body.setInterpolationWorldTransform(pose);
+        body.activate(true);
+      }
+      d.syncedVersion = v;
+      d.written = pose;
+    }
+    if (!b->isKinematic_) {
+      btVector3 w = body.getAngularVelocity();
+      float cap = b->maxAngularVelocity;
+      if (cap >= 0 && w.length2() > cap * cap) body.setAngularVelocity(w * (cap / w.length()));
+    }
+    d.velocityBeforeStep = FromBt(body.getLinearVelocity());
+  }
+  if (orderDirty) {
+    orderDirty = false;
+    std::stable_sort(bodies.begin(), bodies.end(), [](RigidBody* x, RigidBody* y) {
+      if (x->data_->depth != y->data_->depth) return x->data_->depth < y->data_->depth;
+      return x->data_->serial < y->data_->serial;
+    });
+  }
+}
+
+void WorldImpl::ApplyGravity() {
+  Vec3 g = Physics::gravity();
+  if (g == appliedGravity) return;
+  appliedGravity = g;
+  world.setGravity(ToBt(g));
+  for (RigidBody* b : bodies) {
+    if (b->isKinematic_ || !b->useGravity_) continue;
+    b->data_->body->setGravity(ToBt(g));
+    b->data_->body->activate(true);
+  }
+}
+
+void WorldImpl::WriteBack() {
+  // Parents first: a child's local pose is worked out against its parent's new pose.
+  for (RigidBody* b : bodies) {
+    if (b->isKinematic_) continue;
+    BodyData& d = *b->data_;
+    const btTransform& pose = d.body->getWorldTransform();
+    Transform& t = b->transform();
+    if (pose == d.written && t.version() == d.syncedVersion) continue;
+    t.SetPosition(FromBt(pose.getOrigin()));
+    t.SetRotation(FromBt(pose.getRotation()));
+    d.written = pose;
+    d.syncedVersion = t.version();
+  }
+}
+
+}  // namespace rt::physics_detail

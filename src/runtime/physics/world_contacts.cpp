@@ -1,0 +1,172 @@
+// Contacts: which pairs meet, which touches began in a step, and handing them out after the step.
+#include <algorithm>
+
+#include "runtime/physics/physics.h"
+#include "runtime/physics/world_impl.h"
+#include "runtime/scene/scene_object.h"
+
+namespace rt::physics_detail {
+namespace {
+
+// Solids count as touching a little before they meet, so resting contacts do not flicker; triggers on overlap.
+constexpr float kSolidTouch = 0.01f;
+constexpr float kTriggerTouch = 0.0f;
+
+bool IsDynamicBody(const ObjectTag& t) { return t.kind == ObjectKind::Body && !t.body->isKinematic(); }
+
+Collider* ColliderAt(const btCollisionObject* o, int childIndex) {
+  const ObjectTag* tag = TagOf(o);
+  if (!tag) return nullptr;
+  if (tag->collider) return tag->collider;
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (!shape || !shape->isCompound()) return nullptr;
+  auto* compound = static_cast<const btCompoundShape*>(shape);
+  if (compound->getNumChildShapes() == 0) return nullptr;
+  if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) childIndex = 0;
+  return static_cast<Collider*>(compound->getChildShape(childIndex)->getUserPointer());
+}
+
+Vec3 VelocityOf(const Collider& c) {
+  const ColliderData* d = c.data();
+  if (!d || !d->body || !d->body->data()) return Vec3(0);
+  return d->body->data()->velocityBeforeStep;
+}
+
+bool Live(const Collider* c) { return c && c->data() && c->enabled() && c->object().activeInHierarchy(); }
+
+// Components on the collider's object, then on its body's object when the body sits on an ancestor.
+std::vector<Ref<Component>> Receivers(Collider& c) {
+  std::vector<Ref<Component>> out;
+  for (auto& comp : c.object().components()) out.emplace_back(comp.get());
+  RigidBody* body = c.data() ? c.data()->body : nullptr;
+  if (body && &body->object() != &c.object())
+    for (auto& comp : body->object().components()) out.emplace_back(comp.get());
+  return out;
+}
+
+}  // namespace
+
+bool ContactFilter::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+  const ObjectTag* ta = TagOf(a);
+  const ObjectTag* tb = TagOf(b);
+  if (!ta || !tb) return true;  // objects someone else put in the world
+  if (ta->body && ta->body == tb->body) return false;
+  if (!a->hasContactResponse() || !b->hasContactResponse())
+    return ta->kind != ObjectKind::StaticCollider || tb->kind != ObjectKind::StaticCollider;
+  return IsDynamicBody(*ta) || IsDynamicBody(*tb);
+}
+
+void WorldImpl::CollectContacts() {
+  // First pass: which collider pairs have points, and whether any point touches. Cheap, every step.
+  seen.clear();
+  int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    int points = m->getNumContacts();
+    if (points == 0) continue;
+    const btCollisionObject* oa = m->getBody0();
+    const btCollisionObject* ob = m->getBody1();
+    if (!TagOf(oa) || !TagOf(ob)) continue;
+    bool trigger = !oa->hasContactResponse() || !ob->hasContactResponse();
+    float touch = trigger ? kTriggerTouch : kSolidTouch;
+    Collider* lastA = nullptr;
+    Collider* lastB = nullptr;
+    for (int p = 0; p < points; ++p) {
+      const btManifoldPoint& pt = m->getContactPoint(p);
+      Collider* ca = ColliderAt(oa, pt.m_index0);
+      Collider* cb = ColliderAt(ob, pt.m_index1);
+      if (!ca || !cb || ca == cb) continue;
+      if (ca != lastA || cb != lastB) {
+        lastA = ca;
+        lastB = cb;
+        bool swap = cb->serial() < ca->serial();
+        seen.push_back(Seen{ContactKey{swap ? cb->serial() : ca->serial(), swap ? ca->serial() : cb->serial(), trigger},
+                            swap ? cb : ca, swap ? ca : cb, m, false});
+      }
+      if (pt.getDistance() <= touch) seen.back().touching = true;
+    }
+  }
+  std::stable_sort(seen.begin(), seen.end(), [](const Seen& x, const Seen& y) { return x.key < y.key; });
+
+  // Second pass: pairs that began touching in this step get their full report.
+  begun.clear();
+  std::vector<ContactKey> nowActive;
+  nowActive.reserve(active.size() + 4);
+  for (size_t i = 0; i < seen.size();) {
+    size_t j = i;
+    bool touching = false;
+    for (; j < seen.size() && seen[j].key == seen[i].key; ++j) touching = touching || seen[j].touching;
+    bool was = std::binary_search(active.begin(), active.end(), seen[i].key);
+    if (was || touching) nowActive.push_back(seen[i].key);
+    if (!was && touching) begun.push_back(Report(seen.data() + i, seen.data() + j));
+    i = j;
+  }
+  active = std::move(nowActive);
+}
+
+Contact WorldImpl::Report(const Seen* first, const Seen* last) const {
+  Contact c;
+  c.key = first->key;
+  c.a = first->a;
+  c.b = first->b;
+  c.velocityA = VelocityOf(*first->a);
+  c.velocityB = VelocityOf(*first->b);
+  for (const Seen* s = first; s != last; ++s) {
+    const btPersistentManifold* m = s->manifold;
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+      const btManifoldPoint& pt = m->getContactPoint(p);
+      Collider* ca = ColliderAt(m->getBody0(), pt.m_index0);
+      Collider* cb = ColliderAt(m->getBody1(), pt.m_index1);
+      bool forward = ca == first->a && cb == first->b;
+      if (!forward && !(ca == first->b && cb == first->a)) continue;
+      // Bullet's normal points from body 1 towards body 0; ours from b towards a.
+      Vec3 normal = FromBt(pt.m_normalWorldOnB);
+      if (!forward) normal = -normal;
+      Vec3 where = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+      c.points.push_back(ContactPoint{where, normal, pt.getDistance(), first->a, first->b});
+    }
+  }
+  return c;
+}
+
+void WorldImpl::Dispatch() {
+  if (begun.empty()) return;
+  // Callbacks may switch colliders and bodies; the list handed out is this step's.
+  std::vector<Contact> list = std::move(begun);
+  begun.clear();
+  for (Contact& c : list) {
+    if (!Live(c.a.get()) || !Live(c.b.get())) continue;
+    for (int side = 0; side < 2; ++side) {
+      Collider* self = side == 0 ? c.a.get() : c.b.get();
+      Collider* other = side == 0 ? c.b.get() : c.a.get();
+      if (!Live(self) || !Live(other)) break;  // a callback switched one off
+      std::vector<Ref<Component>> receivers = Receivers(*self);
+      if (c.key.trigger) {
+        for (auto& r : receivers)
+          if (Component* comp = r.get(); comp && !comp->destroyed() && Live(other)) comp->OnTriggerEnter(*other);
+        continue;
+      }
+      Collision fresh;
+      Collision& report = Physics::reuseCollisionCallbacks ? reused : fresh;
+      report.collider = other;
+      report.thisCollider = self;
+      report.rigidbody = other->data() ? other->data()->body : nullptr;
+      report.contacts.clear();
+      for (const ContactPoint& p : c.points) {
+        ContactPoint q = p;
+        if (side == 1) q.normal = -q.normal;
+        q.thisCollider = self;
+        q.otherCollider = other;
+        report.contacts.push_back(q);
+      }
+      Vec3 vs = side == 0 ? c.velocityA : c.velocityB;
+      Vec3 vo = side == 0 ? c.velocityB : c.velocityA;
+      report.relativeVelocity = vo - vs;
+      for (auto& r : receivers)
+        if (Component* comp = r.get(); comp && !comp->destroyed()) comp->OnCollisionEnter(report);
+    }
+  }
+}
+
+}  // namespace rt::physics_detail

@@ -1,0 +1,103 @@
+#pragma once
+// Private to the physics module: the Bullet world and the bookkeeping around one step.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/physics/collision.h"
+#include "runtime/physics/physics_detail.h"
+
+namespace rt::physics_detail {
+
+// Decides which overlapping pairs get contacts: a body's own shapes never meet, two solids meet only when
+// one of them is a dynamic body, and a trigger meets anything that is not static.
+class ContactFilter : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
+struct ContactKey {
+  uint64_t a = 0, b = 0;  // collider serials, a < b
+  bool trigger = false;
+  auto operator<=>(const ContactKey&) const = default;
+};
+
+// One collider pair seen in one manifold during a step.
+struct Seen {
+  ContactKey key;
+  Collider* a;  // the lower serial
+  Collider* b;
+  const btPersistentManifold* manifold;
+  bool touching;
+};
+
+struct Contact {
+  ContactKey key;
+  Ref<Collider> a, b;
+  bool touching = false;
+  std::vector<ContactPoint> points;  // seen from a: normals point from b towards a
+  Vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+};
+
+struct WorldImpl {
+  WorldImpl();
+  ~WorldImpl();
+  WorldImpl(const WorldImpl&) = delete;
+  WorldImpl& operator=(const WorldImpl&) = delete;
+
+  void AddBody(RigidBody& body);
+  void RemoveBody(RigidBody& body);
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void AddJoint(Joint& joint);
+  void RemoveJoint(Joint& joint);
+  void ColliderChanged() { membershipDirty = true; }
+
+  // The step, in order.
+  void Step(float dt);
+  void DetectHierarchyChanges();
+  void Refresh(float dt);
+  void PushPoses();
+  void ApplyGravity();
+  void WriteBack();
+  void CollectContacts();
+  Contact Report(const Seen* first, const Seen* last) const;
+  void Dispatch();
+
+  // Shapes and membership.
+  void RebuildBodyShape(RigidBody& body, const std::vector<Collider*>& parts);
+  void PlaceOwnObject(Collider& collider);
+  void RemoveOwnObject(ColliderData& data);
+  void AddBodyToWorld(BodyData& data);
+  // Joints.
+  void MakeJoint(Joint& joint);
+  void DropJoint(JointData& data);
+  void DropJointsOf(const RigidBody& body);
+
+  btDefaultCollisionConfiguration config;
+  ContactFilter dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btEmptyShape emptyShape;
+
+  std::vector<RigidBody*> bodies;  // parents before children
+  std::vector<Collider*> colliders;
+  std::vector<Joint*> joints;
+  bool membershipDirty = true;
+  bool orderDirty = true;
+  bool jointsDirty = true;
+  Vec3 appliedGravity{0, 0, 0};
+  float settingsDt = 0;  // step time the bodies' damping was worked out for
+  int64_t steps = 0;
+  uint64_t nextBodySerial = 1;
+
+  std::vector<ContactKey> active;  // pairs in touch after the last step, sorted
+  std::vector<Seen> seen;
+  std::vector<Contact> begun;
+  Collision reused;
+};
+
+}  // namespace rt::physics_detail
