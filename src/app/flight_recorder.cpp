@@ -129,15 +129,14 @@ bool FlightRecorder::Released(const rt::SceneObject& bot) const {
 void FlightRecorder::FixedStep(float dt) {
   const double time = rt::Time::time();
   rt::SceneObject* vehicle = vehicle_.get();
-  if (!vehicle) {
-    // A vehicle made after the load (a clone, say) is found on a later step.
-    for (const auto& root : engine_->activeScene().roots()) {
-      std::vector<rt::SceneObject*> objects;
-      Collect(*root, objects);
-      for (rt::SceneObject* o : objects)
-        if (o->CompareTag(names_.vehicleTag)) vehicle_ = rt::Ref<rt::SceneObject>(vehicle = o);
-      if (vehicle) break;
-    }
+  if (!vehicle && --searchCountdown_ <= 0) {
+    // A vehicle made after the load (a clone, say) is found on a later step; a scene without one is
+    // looked over once a second.
+    searchCountdown_ = 50;
+    std::vector<rt::SceneObject*> objects;
+    for (const auto& root : engine_->activeScene().roots()) Collect(*root, objects);
+    for (rt::SceneObject* o : objects)
+      if (!vehicle && o->CompareTag(names_.vehicleTag)) vehicle_ = rt::Ref<rt::SceneObject>(vehicle = o);
   }
   if (vehicle) {
     const rt::Vec3 at = vehicle->transform.position();

@@ -66,6 +66,7 @@ class FlightRecorder : public rt::EngineSystem {
   std::vector<Box> grounds_;
   bool launched_ = false;
   bool released_ = false;
+  int searchCountdown_ = 0;
 };
 
 // The world box an object covers: its box collider when it has one, else its mesh, else its scale.

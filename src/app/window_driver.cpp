@@ -5,6 +5,7 @@
 #include "app/game_session.h"
 #include "runtime/loop/time.h"
 #include "runtime/services/review_client.h"
+#include "runtime/ui/ui_rect.h"
 
 namespace app {
 namespace {
@@ -22,11 +23,6 @@ rt::WindowDesc DescFor(const WindowDriverOptions& o) {
   return d;
 }
 
-bool Inside(const rt::UiRect& r, glm::vec2 p) {
-  return p.x >= r.position.x && p.y >= r.position.y && p.x <= r.position.x + r.size.x &&
-         p.y <= r.position.y + r.size.y;
-}
-
 }  // namespace
 
 WindowDriver::WindowDriver(const WindowDriverOptions& options)
@@ -35,6 +31,14 @@ WindowDriver::WindowDriver(const WindowDriverOptions& options)
       scene_(std::make_unique<rt::SceneRenderer>(*renderer_, window_->size())),
       pacer_(rt::Time::targetFrameRate()) {
   if (!options.takeInput) return;
+  // A press on the rating panel closes it and stays away from the game.
+  input_.SetPressFilter([this](rt::Vec2 at) {
+    if (!rt::ReviewClient::panelVisible()) return false;
+    const rt::UiRect panel = rt::SceneRenderer::ReviewPanelRect(scene_->screenSize());
+    if (!rt::ScreenRect{panel.position, panel.position + panel.size}.Contains(at)) return false;
+    rt::ReviewClient::ClosePanel();
+    return true;
+  });
   previousSource_ = rt::Input::source();
   rt::Input::SetSource(&input_);
 }
@@ -46,25 +50,12 @@ WindowDriver::~WindowDriver() {
 bool WindowDriver::Poll() {
   rt::WindowEvents events = window_->PollEvents();
   if (events.closeRequested) closed_ = true;
-  Handle(std::move(events));
+  Handle(events);
   return !closed_;
 }
 
-void WindowDriver::Handle(rt::WindowEvents events) {
+void WindowDriver::Handle(const rt::WindowEvents& events) {
   if (events.resized && events.size.x > 0 && events.size.y > 0) scene_->SetScreenSize(events.size);
-  auto& buttons = events.mouseButtons;
-  for (auto it = buttons.begin(); it != buttons.end();) {
-    bool drop = false;
-    if (it->button == 1 && it->down && rt::ReviewClient::panelVisible() &&
-        Inside(rt::SceneRenderer::ReviewPanelRect(scene_->screenSize()), glm::vec2(it->position))) {
-      rt::ReviewClient::ClosePanel();
-      drop = swallowRelease_ = true;
-    } else if (it->button == 1 && !it->down && swallowRelease_) {
-      drop = true;
-      swallowRelease_ = false;
-    }
-    it = drop ? buttons.erase(it) : it + 1;
-  }
   input_.Feed(events);
 }
 

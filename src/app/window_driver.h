@@ -43,8 +43,8 @@ class WindowDriver {
 
   // Drains the window's events into the game's input; false once the player closed the window.
   bool Poll();
-  // Applies one frame's events; a press on the rating panel closes it and stays away from the game.
-  void Handle(rt::WindowEvents events);
+  // Applies one frame's events: a resize, the mouse and the keys.
+  void Handle(const rt::WindowEvents& events);
   // Shows what the render phase drew and holds the frame rate; returns the seconds the frame took.
   double Present();
 
@@ -59,7 +59,6 @@ class WindowDriver {
   rt::WindowInput input_;
   rt::InputSource* previousSource_ = nullptr;
   rt::FramePacer pacer_;
-  bool swallowRelease_ = false;
   bool closed_ = false;
 };
 

@@ -41,7 +41,11 @@ TEST(FlightRecording, FollowsTheVehicleAndItsBotFromLaunchToLanding) {
   EXPECT_TRUE(bot.landed);
   EXPECT_TRUE(bot.landedInZone);
   EXPECT_EQ(log.DerivedOutcome(), "cleared");
-  if (const char* dump = std::getenv("SLINGSHOT_DUMP_REPORT")) app::DrawFlightReport(log).WritePng(dump);
+  if (const char* dump = std::getenv("SLINGSHOT_DUMP_REPORT")) {
+    app::FlightLog named = log;
+    named.scene = "test course";
+    app::DrawFlightReport(named).WritePng(dump);
+  }
 }
 
 }  // namespace

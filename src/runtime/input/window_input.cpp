@@ -11,8 +11,18 @@ KeyCode ToKeyCode(const KeyEvent& key) {
 }
 
 void WindowInput::Feed(const WindowEvents& events) {
-  for (const MouseButtonEvent& b : events.mouseButtons)
-    if (b.button == 1) buttons_.push_back(b);
+  for (const MouseButtonEvent& b : events.mouseButtons) {
+    if (b.button != 1) continue;
+    if (b.down && filter_ && filter_(Vec2(b.position))) {
+      swallowRelease_ = true;
+      continue;
+    }
+    if (!b.down && swallowRelease_) {
+      swallowRelease_ = false;
+      continue;
+    }
+    buttons_.push_back(b);
+  }
   for (const KeyEvent& k : events.keysDown)
     if (KeyCode code = ToKeyCode(k); code != KeyCode::None && !k.repeat) keys_.push_back(code);
   position_ = Vec2(events.mousePosition);

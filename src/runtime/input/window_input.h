@@ -1,6 +1,7 @@
 #pragma once
 // The window's mouse and keys as the game's input: the left button is the finger.
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "runtime/input/input.h"
@@ -18,11 +19,17 @@ class WindowInput : public InputSource {
 
   bool held() const { return held_; }
 
+  // Asked at each press (pixels, y up): a press it takes, and the release that ends it, never reach
+  // the game. The window uses it for panels drawn over the game, such as the store's rating panel.
+  void SetPressFilter(std::function<bool(Vec2)> filter) { filter_ = std::move(filter); }
+
  private:
   std::deque<MouseButtonEvent> buttons_;
   std::vector<KeyCode> keys_;
   Vec2 position_{0, 0};
   bool held_ = false;
+  std::function<bool(Vec2)> filter_;
+  bool swallowRelease_ = false;
 };
 
 // The key a window key event stands for; KeyCode::None for keys the game does not read.

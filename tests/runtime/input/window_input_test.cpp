@@ -120,5 +120,24 @@ TEST_F(WindowInputTest, TheButtonFollowsTheWindowsSize) {
   EXPECT_FALSE(overlay->activeSelf());
 }
 
+TEST_F(WindowInputTest, APressTakenByTheFilterNeverReachesTheGame) {
+  MakeStartOverlay();
+  const glm::ivec2 at = ButtonCentre();
+  int taken = 0;
+  mouse.SetPressFilter([&](Vec2 p) { return p.y > 1000 && ++taken; });  // a panel over the top half
+  mouse.Feed(Events({Mouse(true, {at.x, 1500})}, {at.x, 1500}));
+  world.Frame();
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  mouse.Feed(Events({Mouse(false, {at.x, 1500})}, {at.x, 1500}));
+  world.Frame();
+  EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "its release is swallowed too";
+  EXPECT_EQ(taken, 1);
+
+  // Presses elsewhere go on as usual.
+  mouse.Feed(Events({Mouse(true, at), Mouse(false, at)}, at));
+  world.Frames(2);
+  EXPECT_FALSE(overlay->activeSelf());
+}
+
 }  // namespace
 }  // namespace rt
