@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "app/autopilot.h"
 #include "app/game_session.h"
+#include "app/input_script.h"
 #include "app/level_report.h"
 #include "app/picture_outputs.h"  // window: the window, screenshots and the flight report
-#include "app/replay_scene.h"     // window
+#include "app/trace.h"
+#include "app/trace_probe.h"
 #include "runtime/assets/scene_file.h"
 #include "runtime/core/log.h"
 #include "runtime/input/input.h"
@@ -71,40 +74,62 @@ int RunPlay(const Options& options, const char* executable) {
       return 1;
     }
   }
-  report->Finish();
+  if (played < levels) report->Finish();
   rt::Input::SetSource(nullptr);
-  const bool pictured = pictures.Finish(error);  // window
   session.Shutdown();
-  if (!pictured) {
-    std::fprintf(stderr, "slingshot: %s\n", error.c_str());
-    return 1;
-  }
   return 0;
 }
 
 int RunReplay(const Options& options, const char* executable) {
+  // The trace outlives the session, so the game's last steps can still be written.
+  Trace trace(options.trace);
+  if (!trace.ok()) {
+    std::fprintf(stderr, "slingshot: %s\n", trace.error().c_str());
+    return 1;
+  }
   GameSession session;
   std::string error;
   if (!session.Boot(options, executable, true, error)) {
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }
-  // window: the scene to replay, from the build list when it is there, and its pictures.
-  if (!LoadReplayScene(session.engine(), options.scene, error)) {
-    std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+  rt::Log::SetStderrEnabled(false);
+  std::unique_ptr<rt::InputSource> input;
+  if (!options.inputScript.empty()) {
+    auto script = std::make_unique<rt::ScriptedInput>();
+    if (!LoadInputScript(options.inputScript, *script, error)) {
+      std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+      return 1;
+    }
+    input = std::move(script);
+  } else if (options.autopilot) {
+    input = std::make_unique<Autopilot>();
+  }
+  rt::Input::SetSource(input.get());
+  int index = session.AddSceneFile(options.scene);
+  rt::SceneObject* watcher = session.engine().persistentScene().CreateObject("Level Report");
+  auto* report = watcher->AddComponent<LevelReport>();
+  TraceProbe::Attach(trace, session.engine());
+  trace.Attach();
+  if (!session.engine().LoadSceneNow(index)) {
+    std::fprintf(stderr, "slingshot: %s\n", session.engine().lastLoadError.c_str());
     return 1;
   }
-  OffscreenPictures pictures(options, error);
+  OffscreenPictures pictures(options, error);  // window: screenshots and the flight report
   if (!error.empty()) {
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }
   long long frames = static_cast<long long>(options.seconds / kFrame + 0.5);
   for (long long f = 0; f < frames; ++f) session.Frame(kFrame);
-  if (!pictures.Finish(error)) {  // window
+  if (!pictures.Finish(report->current().outcome(), error)) {  // window
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }
+  trace.Write("outcome", TraceProbe::Outcome(report->current(), session.engine()));
+  TraceProbe::Detach();
+  rt::Input::SetSource(nullptr);
+  session.Shutdown();
   return 0;
 }
 

@@ -47,6 +47,25 @@ bool GameSession::Boot(const Options& options, const char* executable, bool head
 
 void GameSession::Frame(float seconds) { engine_->RunFrame(seconds); }
 
+int GameSession::AddSceneFile(const std::string& file) {
+  std::string wanted = std::filesystem::weakly_canonical(file).string();
+  for (int i = 0; i < engine_->sceneCountInBuildSettings(); ++i) {
+    const rt::SceneEntry* e = engine_->BuildEntry(i);
+    if (!e->source.empty() && std::filesystem::weakly_canonical(e->source).string() == wanted) return i;
+  }
+  std::vector<rt::SceneEntry> entries;
+  for (int i = 0; i < engine_->sceneCountInBuildSettings(); ++i) entries.push_back(*engine_->BuildEntry(i));
+  std::filesystem::path path = file;
+  entries.push_back({path.stem().string(), [path](rt::Scene& scene, std::string& err) {
+                       rt::LoadResult r = rt::LoadSceneFile(path, scene);
+                       err = r.error;
+                       return r.ok;
+                     },
+                     file});
+  engine_->SetBuildList(std::move(entries));
+  return engine_->sceneCountInBuildSettings() - 1;
+}
+
 void GameSession::Shutdown() {
   if (shutDown_ || !engine_) return;
   shutDown_ = true;

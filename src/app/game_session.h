@@ -21,6 +21,8 @@ class GameSession {
   bool Boot(const Options& options, const char* executable, bool headless, std::string& error);
   rt::Engine& engine() { return *engine_; }
   void Frame(float seconds);
+  // The build index of a scene file: its place in the build list, or a new entry at the end.
+  int AddSceneFile(const std::string& file);
   // Flushes the store and closes files; also run by the destructor.
   void Shutdown();
 

@@ -73,7 +73,7 @@ OffscreenPictures::~OffscreenPictures() = default;
 
 bool OffscreenPictures::shotTaken() const { return shots_ && !options_.screenshot.empty() && shots_->shotTaken(); }
 
-bool OffscreenPictures::Finish(std::string& error) {
+bool OffscreenPictures::Finish(const std::string& outcome, std::string& error) {
   if (shots_ && !shots_->error().empty()) {
     error = shots_->error();
     return false;
@@ -82,7 +82,11 @@ bool OffscreenPictures::Finish(std::string& error) {
     error = "the run ended before " + std::to_string(options_.at) + " s; no screenshot written";
     return false;
   }
-  if (recorder_ && !WriteFlightReport(recorder_->log(), options_.report, error)) return false;
+  if (recorder_) {
+    FlightLog log = recorder_->log();
+    log.outcome = outcome == "both" ? "cleared and failed" : outcome == "neither" ? "neither cleared nor failed" : outcome;
+    if (!WriteFlightReport(log, options_.report, error)) return false;
+  }
   return true;
 }
 

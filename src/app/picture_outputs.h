@@ -26,8 +26,9 @@ class OffscreenPictures {
   ~OffscreenPictures();
   // The screenshot asked for with --screenshot has been written.
   bool shotTaken() const;
-  // Writes the report; false with a message when a picture could not be written or the run ended too soon.
-  bool Finish(std::string& error);
+  // Writes the report with `outcome` in its corner (empty: read from the flight); false with a message
+  // when a picture could not be written or the run ended before the screenshot's time.
+  bool Finish(const std::string& outcome, std::string& error);
 
  private:
   const Options& options_;

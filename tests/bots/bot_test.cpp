@@ -174,6 +174,11 @@ TEST(Bot, AHeavyRagdollKeepsItsMassAndTheVehiclesVelocity) {
     EXPECT_TRUE(rt::Approximately(heavy.bones[j]->velocity(), rt::Vec3(0, 2, 10)));
     EXPECT_FLOAT_EQ(heavy.bones[j]->mass(), masses[j]);
   }
+  // From here the physics flies the bones on.
+  rt::Vec3 hips = heavy.bones[0]->position();
+  world.RunFor(0.5);
+  EXPECT_GT(heavy.bones[0]->position().z, hips.z + 3);
+  EXPECT_EQ(heavy.bones[0]->object().transform.position(), heavy.bones[0]->position());
 }
 
 TEST(Bot, TheLandingHandlerWakesASecondAfterTheSwitch) {
