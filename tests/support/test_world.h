@@ -7,6 +7,7 @@
 #include "runtime/input/scripted_input.h"
 #include "runtime/loop/engine.h"
 #include "runtime/loop/time.h"
+#include "runtime/physics/physics.h"
 
 namespace testing_support {
 
@@ -15,12 +16,15 @@ class TestWorld {
   explicit TestWorld(rt::EngineConfig config = {}) : engine_(std::make_unique<rt::Engine>(config)) {
     rt::Log::SetStderrEnabled(false);
     rt::Time::SetTimeScale(1);
+    rt::Physics::SetGravity(rt::Physics::kDefaultGravity);
+    rt::Physics::reuseCollisionCallbacks = false;
     rt::Input::SetSource(&input_);
   }
   ~TestWorld() {
     rt::Input::SetSource(nullptr);
     engine_.reset();
     rt::Time::SetTimeScale(1);
+    rt::Physics::SetGravity(rt::Physics::kDefaultGravity);
     rt::Log::SetStderrEnabled(true);
   }
 

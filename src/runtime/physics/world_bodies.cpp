@@ -372,10 +372,18 @@ void WorldImpl::ApplyGravity() {
 void WorldImpl::WriteBack() {
   // Parents first: a child's local pose is worked out against its parent's new pose.
   for (RigidBody* b : bodies) {
-    if (b->isKinematic_) continue;
     BodyData& d = *b->data_;
-    const btTransform& pose = d.body->getWorldTransform();
     Transform& t = b->transform();
+    if (b->isKinematic_) {
+      // Riding on a body just written: follow it now, swept from where the step left it.
+      uint64_t v = t.version();
+      if (v != d.syncedVersion) {
+        d.body->setWorldTransform(WorldPose(t));
+        d.syncedVersion = v;
+      }
+      continue;
+    }
+    const btTransform& pose = d.body->getWorldTransform();
     if (pose == d.written && t.version() == d.syncedVersion) continue;
     t.SetPosition(FromBt(pose.getOrigin()));
     t.SetRotation(FromBt(pose.getRotation()));

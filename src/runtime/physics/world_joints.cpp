@@ -97,11 +97,9 @@ void WorldImpl::MakeJoint(Joint& j) {
     btTransform twistMiddle(btQuaternion(btVector3(1, 0, 0), (low + high) * 0.5f));
     btTransform frameB = (b ? WorldPose(b->transform()).inverse() : btTransform::getIdentity()) * poseA * frameA;
     btTransform frameATurned = frameA * twistMiddle;
-    std::unique_ptr<btConeTwistConstraint> c;
-    if (b)
-      c = std::make_unique<btConeTwistConstraint>(ra, *b->data()->body, frameATurned, frameB);
-    else
-      c = std::make_unique<btConeTwistConstraint>(ra, frameATurned);
+    // With no connected body the pivot is held where it is now, in world space.
+    btRigidBody& rb = b ? *b->data()->body : btTypedConstraint::getFixedBody();
+    auto c = std::make_unique<btConeTwistConstraint>(ra, rb, frameATurned, frameB);
     c->setLimit(std::max(0.f, cj->swing1Limit) * kDegToRad, std::max(0.f, cj->swing2Limit) * kDegToRad,
                 (high - low) * 0.5f, 1.0f, 0.3f, 1.0f);
     made = std::move(c);
@@ -110,13 +108,9 @@ void WorldImpl::MakeJoint(Joint& j) {
     btMatrix3x3 basis = Basis(axis, btVector3(0, 1, 0));
     btVector3 x = basis.getColumn(1), y = basis.getColumn(2);
     frameA.setBasis(btMatrix3x3(x.x(), y.x(), axis.x(), x.y(), y.y(), axis.y(), x.z(), y.z(), axis.z()));
-    std::unique_ptr<btHingeConstraint> c;
-    if (b) {
-      btTransform frameB = WorldPose(b->transform()).inverse() * poseA * frameA;
-      c = std::make_unique<btHingeConstraint>(ra, *b->data()->body, frameA, frameB, false);
-    } else {
-      c = std::make_unique<btHingeConstraint>(ra, frameA, false);
-    }
+    btTransform frameB = (b ? WorldPose(b->transform()).inverse() : btTransform::getIdentity()) * poseA * frameA;
+    btRigidBody& rb = b ? *b->data()->body : btTypedConstraint::getFixedBody();
+    auto c = std::make_unique<btHingeConstraint>(ra, rb, frameA, frameB, false);
     if (hj->useLimits) c->setLimit(std::min(hj->minLimit, hj->maxLimit) * kDegToRad, std::max(hj->minLimit, hj->maxLimit) * kDegToRad);
     made = std::move(c);
   } else {
