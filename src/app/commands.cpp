@@ -122,7 +122,9 @@ int RunReplay(const Options& options, const char* executable) {
   }
   long long frames = static_cast<long long>(options.seconds / kFrame + 0.5);
   for (long long f = 0; f < frames; ++f) session.Frame(kFrame);
-  if (!pictures.Finish(report->current().outcome(), error)) {  // window
+  // window: the report is of the replayed level, which may have been left for the next one.
+  const LevelResult& replayed = report->results().empty() ? report->current() : report->results().front();
+  if (!pictures.Finish(replayed.outcome(), error)) {
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }

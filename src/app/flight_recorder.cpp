@@ -10,8 +10,9 @@ namespace app {
 namespace {
 
 constexpr float kLaunchSpeed = 4.0f;     // m/s forward: the vehicle has left the slingshot
-constexpr float kContactMargin = 0.8f;   // m: about half the vehicle's size
+constexpr float kContactMargin = 0.2f;   // m between the vehicle's box and a piece's that counts as touching
 constexpr float kLandingMargin = 0.6f;   // m above a surface that counts as touching it
+constexpr double kAfterLanding = 1.0;    // s of a bot's path drawn after it lands
 
 const rt::ComponentType* TypeOf(const rt::Component& c) { return rt::Registry::Get().FindFor(c); }
 
@@ -60,6 +61,11 @@ bool FlightRecorder::Box::Contains(const rt::Vec3& p, float margin) const {
          p.y <= max.y + margin && p.z <= max.z + margin;
 }
 
+bool FlightRecorder::Box::Overlaps(const Box& o, float margin) const {
+  return min.x - margin <= o.max.x && o.min.x <= max.x + margin && min.y - margin <= o.max.y &&
+         o.min.y <= max.y + margin && min.z - margin <= o.max.z && o.min.z <= max.z + margin;
+}
+
 bool WorldBounds(const rt::SceneObject& object, rt::Vec3& min, rt::Vec3& max) {
   rt::Vec3 centre{0, 0, 0}, size{1, 1, 1};
   if (rt::Json s = FieldOf(object, "BoxCollider", "size"); ReadVec3(s, size)) {
@@ -89,10 +95,16 @@ FlightRecorder::~FlightRecorder() {
   if (rt::Engine::HasCurrent() && &rt::Engine::Current() == engine_) engine_->RemoveSystem(this);
 }
 
-void FlightRecorder::SceneLoaded(rt::Scene& scene) { LookOver(scene); }
+void FlightRecorder::SceneLoaded(rt::Scene& scene) {
+  // One flight per recorder: the next level's load ends it, unless nothing has flown yet.
+  if (!log_.vehicle.empty()) {
+    finished_ = true;
+    return;
+  }
+  LookOver(scene);
+}
 
 void FlightRecorder::LookOver(rt::Scene& scene) {
-  // A new scene is a new flight.
   log_ = FlightLog();
   log_.scene = scene.name();
   vehicle_.reset();
@@ -127,6 +139,7 @@ bool FlightRecorder::Released(const rt::SceneObject& bot) const {
 }
 
 void FlightRecorder::FixedStep(float dt) {
+  if (finished_) return;
   const double time = rt::Time::time();
   rt::SceneObject* vehicle = vehicle_.get();
   if (!vehicle && --searchCountdown_ <= 0) {
@@ -145,17 +158,20 @@ void FlightRecorder::FixedStep(float dt) {
       log_.marks.push_back({FlightMarkKind::Launch, log_.vehicle.back().position, log_.vehicle.back().time, ""});
     }
     log_.vehicle.push_back({time, at});
-    if (launched_ && !released_)
+    if (launched_ && !released_) {
+      Box body;
+      WorldBounds(*vehicle, body.min, body.max);
       for (Piece& piece : pieces_) {
         const rt::SceneObject* o = piece.object.get();
         if (piece.touched || !o || !o->activeInHierarchy()) continue;
         Box box;
         WorldBounds(*o, box.min, box.max);
-        if (box.Contains(at, kContactMargin)) {
+        if (box.Overlaps(body, kContactMargin)) {
           piece.touched = true;
           log_.marks.push_back({piece.kind, at, time, o->name});
         }
       }
+    }
   }
   for (TrackedBot& bot : bots_) {
     const rt::SceneObject* root = bot.root.get();
@@ -176,6 +192,8 @@ void FlightRecorder::SampleBot(TrackedBot& bot, double time) {
   const rt::SceneObject* hip = bot.hip ? bot.hip.get() : bot.root.get();
   if (!hip) return;
   BotPath& path = log_.bots[bot.path];
+  // A second after landing the flight is over; what the bot does next (getting up, walking) is not drawn.
+  if (path.landed && time > bot.landedAt + kAfterLanding) return;
   const rt::Vec3 at = hip->transform.position();
   path.samples.push_back({time, at});
   if (path.landed) return;
@@ -188,7 +206,10 @@ void FlightRecorder::SampleBot(TrackedBot& bot, double time) {
   if (!path.landed)
     for (const Box& ground : grounds_)
       if (ground.Contains(at, kLandingMargin)) path.landed = true;
-  if (path.landed) log_.marks.push_back({FlightMarkKind::Landing, at, time, path.name});
+  if (path.landed) {
+    bot.landedAt = time;
+    log_.marks.push_back({FlightMarkKind::Landing, at, time, path.name});
+  }
 }
 
 }  // namespace app

@@ -25,13 +25,15 @@ struct FlightNames {
 
 class FlightRecorder : public rt::EngineSystem {
  public:
-  // Joins the current engine; the scene loaded now (and each one loaded later) is looked over at once.
+  // Joins the current engine and records the flight of the scene loaded now; a later load ends the
+  // recording (or, when nothing has flown yet, starts it on the new scene).
   explicit FlightRecorder(FlightNames names = {});
   ~FlightRecorder() override;
   FlightRecorder(const FlightRecorder&) = delete;
   FlightRecorder& operator=(const FlightRecorder&) = delete;
 
   const FlightLog& log() const { return log_; }
+  bool finished() const { return finished_; }
 
   int order() const override { return 500; }  // after the physics step has moved the bodies
   void FixedStep(float dt) override;
@@ -47,10 +49,12 @@ class FlightRecorder : public rt::EngineSystem {
     rt::Ref<rt::SceneObject> root;
     rt::Ref<rt::SceneObject> hip;
     int path = -1;  // index into the log's bots once released
+    double landedAt = 0;
   };
   struct Box {
     rt::Vec3 min, max;
     bool Contains(const rt::Vec3& p, float margin) const;
+    bool Overlaps(const Box& other, float margin) const;
   };
 
   void LookOver(rt::Scene& scene);
@@ -67,6 +71,7 @@ class FlightRecorder : public rt::EngineSystem {
   bool launched_ = false;
   bool released_ = false;
   int searchCountdown_ = 0;
+  bool finished_ = false;
 };
 
 // The world box an object covers: its box collider when it has one, else its mesh, else its scale.

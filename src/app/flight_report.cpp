@@ -93,13 +93,17 @@ void DrawView(rt::Image& image, const FlightLog& log, const View& view, glm::vec
     chart.Path(path(log.bots[i].samples), BotColour(i), 2.0f);
     chart.LegendEntry(log.bots[i].name, BotColour(i));
   }
+  bool landingNamed = false;
   for (const FlightMark& m : log.marks) {
     MarkStyle style = StyleOf(m.kind);
     glm::vec4 colour = style.colour;
     if (m.kind == FlightMarkKind::Landing)
       for (size_t i = 0; i < log.bots.size(); ++i)
         if (log.bots[i].name == m.label) colour = BotColour(i);
-    chart.Marker(Project(m.position, view.axis), colour, style.shape, 11.0f, view.axis == 1 ? style.name : "");
+    // Names in the side view only, and one "landing" for all the bots' landings.
+    const bool named = view.axis == 1 && (m.kind != FlightMarkKind::Landing || !landingNamed);
+    landingNamed = landingNamed || (named && m.kind == FlightMarkKind::Landing);
+    chart.Marker(Project(m.position, view.axis), colour, style.shape, 11.0f, named ? style.name : "");
   }
   if (!outcome.empty()) {
     const bool cleared = outcome.rfind("cleared", 0) == 0;
