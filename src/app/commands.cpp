@@ -9,6 +9,7 @@
 #include "app/game_session.h"
 #include "app/input_script.h"
 #include "app/level_report.h"
+#include "app/picture_outputs.h"
 #include "app/trace.h"
 #include "app/trace_probe.h"
 #include "game/scene_validator.h"
@@ -38,6 +39,7 @@ int RunPlay(const Options& options, const char* executable) {
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }
+  if (!headless) return PlayInWindow(options, session);  // the player plays with the mouse
   rt::Log::SetStderrEnabled(false);
   Autopilot autopilot;
   rt::Input::SetSource(&autopilot);
@@ -55,12 +57,17 @@ int RunPlay(const Options& options, const char* executable) {
     std::fprintf(stderr, "slingshot: the boot scene cannot be loaded: %s\n", session.engine().lastLoadError.c_str());
     return 1;
   }
+  OffscreenPictures pictures(options, error);  // a screenshot drawn without a display
+  if (!error.empty()) {
+    std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+    return 1;
+  }
   // A level that neither clears nor fails within this long is reported and the run stops.
   constexpr double kLevelTimeLimit = 180;
   long long frames = options.frames;
   for (long long f = 0; frames < 0 || f < frames; ++f) {
     session.Frame(kFrame);
-    if (played >= levels) break;
+    if (played >= levels || pictures.shotTaken()) break;  // the run ends with its picture
     if (report->current().buildIndex > 0 && report->elapsed() > kLevelTimeLimit) {
       std::printf("level %d  build %d  %-22s stuck: no clear or fail within %.0f s\n", played + 1,
                   report->current().buildIndex, report->current().scene.c_str(), kLevelTimeLimit);
@@ -109,9 +116,18 @@ int RunReplay(const Options& options, const char* executable) {
     std::fprintf(stderr, "slingshot: %s\n", session.engine().lastLoadError.c_str());
     return 1;
   }
+  OffscreenPictures pictures(options, error);  // screenshots and the flight report
+  if (!error.empty()) {
+    std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+    return 1;
+  }
   // One scene: the run ends when its time is up or the scene asks for another.
   long long frames = static_cast<long long>(options.seconds / kFrame + 0.5);
   for (long long f = 0; f < frames && !session.engine().loadPending(); ++f) session.Frame(kFrame);
+  if (!pictures.Finish(report->current().outcome(), error)) {
+    std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+    return 1;
+  }
   trace.Write("outcome", TraceProbe::Outcome(report->current(), session.engine()));
   TraceProbe::Detach();
   rt::Input::SetSource(nullptr);
