@@ -156,8 +156,10 @@ def canvases(level_number_text, first_level):
         button("Settings Button", "II", (0.08, 0.95), (110, 110), "Canvas InGame", "SettingsButton",
                "ToggleSettings", [0.2, 0.2, 0.25, 0.8], font=48),
         obj("Settings Panel", active=True, comps=[ui_rect((0.5, 0.62), (700, 520)),
-                                                 comp("UIImage", color=[0.1, 0.12, 0.18, 0.0]),
-                                                 comp("Animator", controller="SettingsPanel")], children=[
+                                                 comp("UIImage", color=[0.1, 0.12, 0.18, 0.85]),
+                                                 comp("Animator", controller="SettingsPanel"),
+                                                 comp("SlidingPanel", hiddenOffset=[1200, 0], shownOffset=[0, 0])],
+            children=[
             obj("Sensitivity", active=False, comps=[
                 ui_rect((0.5, 0.7), (560, 60)), comp("UIImage", color=[1, 1, 1, 0.35]),
                 comp("Slider", minValue=0.0005, maxValue=0.01, value=0.002)]),
