@@ -33,7 +33,6 @@ btMatrix3x3 Basis(const btVector3& first, const btVector3& second) {
 
 void WorldImpl::AddJoint(Joint& j) {
   j.data_ = std::make_unique<JointData>();
-  j.data_->owner = &j;
   joints.push_back(&j);
   jointsDirty = true;
   PhysicsWorld::Get().Retain();
