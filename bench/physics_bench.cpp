@@ -204,7 +204,7 @@ struct RawWorld {
           // Twist about y, swing1 about z, as the character joint sets them.
           frameA.setBasis(btMatrix3x3(0, -1, 0, 1, 0, 0, 0, 0, 1));
           btTransform frameB = parent->getWorldTransform().inverse() * body->getWorldTransform() * frameA;
-          btTransform turned = frameA * btTransform(btQuaternion(btVector3(1, 0, 0), 25 * SIMD_RADS_PER_DEG));
+          btTransform turned = frameA * btTransform(btQuaternion(btVector3(1, 0, 0), -25 * SIMD_RADS_PER_DEG));
           auto c = std::make_unique<btConeTwistConstraint>(*body, *parent, turned, frameB);
           c->setLimit(40 * SIMD_RADS_PER_DEG, 40 * SIMD_RADS_PER_DEG, 45 * SIMD_RADS_PER_DEG, 1, 0.3f, 1);
           world.addConstraint(c.get(), true);

@@ -221,7 +221,9 @@ void Place(RigidBody& rb, physics_detail::BodyData* data, bool sweep) {
   if (!sweep) data->body->setInterpolationWorldTransform(pose);
   data->syncedVersion = rb.transform().version();
   data->body->activate(true);
-  if (PhysicsWorld::Get().impl()) PhysicsWorld::Get().impl()->world.updateSingleAabb(data->body.get());
+  // Not yet in Bullet's world (it joins at the next step) means no bounds to update.
+  if (PhysicsWorld::Get().impl() && data->body->getBroadphaseHandle())
+    PhysicsWorld::Get().impl()->world.updateSingleAabb(data->body.get());
 }
 }  // namespace
 
