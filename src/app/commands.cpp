@@ -3,10 +3,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
+#include "app/autopilot.h"
 #include "app/game_session.h"
+#include "app/input_script.h"
+#include "app/level_report.h"
+#include "app/trace.h"
+#include "app/trace_probe.h"
 #include "runtime/assets/scene_file.h"
 #include "runtime/core/log.h"
+#include "runtime/input/input.h"
 #include "runtime/loop/time.h"
 
 namespace app {
@@ -30,25 +37,83 @@ int RunPlay(const Options& options, const char* executable) {
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }
+  rt::Log::SetStderrEnabled(false);
+  Autopilot autopilot;
+  rt::Input::SetSource(&autopilot);
+  rt::SceneObject* watcher = session.engine().persistentScene().CreateObject("Level Report");
+  auto* report = watcher->AddComponent<LevelReport>();
+  int levels = options.levels > 0 ? options.levels : 10;
+  int played = 0;
+  report->onLevelEnded = [&](const LevelResult& r) {
+    ++played;
+    std::printf("level %d  build %d  %-22s %-8s %6.1f s  bots landed %d\n", played, r.buildIndex, r.scene.c_str(),
+                r.outcome(), r.seconds, r.botsLanded);
+    std::fflush(stdout);
+  };
   if (!session.engine().LoadSceneNow(0)) {
     std::fprintf(stderr, "slingshot: the boot scene cannot be loaded: %s\n", session.engine().lastLoadError.c_str());
     return 1;
   }
-  long long frames = options.frames >= 0 ? options.frames : 60LL * 60;
-  for (long long f = 0; f < frames; ++f) session.Frame(kFrame);
+  // A level that neither clears nor fails within this long is reported and the run stops.
+  constexpr double kLevelTimeLimit = 180;
+  long long frames = options.frames;
+  for (long long f = 0; frames < 0 || f < frames; ++f) {
+    session.Frame(kFrame);
+    if (played >= levels) break;
+    if (report->current().buildIndex > 0 && report->elapsed() > kLevelTimeLimit) {
+      std::printf("level %d  build %d  %-22s stuck: no clear or fail within %.0f s\n", played + 1,
+                  report->current().buildIndex, report->current().scene.c_str(), kLevelTimeLimit);
+      session.Shutdown();
+      return 1;
+    }
+  }
+  if (played < levels) report->Finish();
+  rt::Input::SetSource(nullptr);
   session.Shutdown();
   return 0;
 }
 
 int RunReplay(const Options& options, const char* executable) {
+  // The trace outlives the session, so the game's last steps can still be written.
+  Trace trace(options.trace);
+  if (!trace.ok()) {
+    std::fprintf(stderr, "slingshot: %s\n", trace.error().c_str());
+    return 1;
+  }
   GameSession session;
   std::string error;
   if (!session.Boot(options, executable, true, error)) {
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }
+  rt::Log::SetStderrEnabled(false);
+  std::unique_ptr<rt::InputSource> input;
+  if (!options.inputScript.empty()) {
+    auto script = std::make_unique<rt::ScriptedInput>();
+    if (!LoadInputScript(options.inputScript, *script, error)) {
+      std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+      return 1;
+    }
+    input = std::move(script);
+  } else if (options.autopilot) {
+    input = std::make_unique<Autopilot>();
+  }
+  rt::Input::SetSource(input.get());
+  int index = session.AddSceneFile(options.scene);
+  rt::SceneObject* watcher = session.engine().persistentScene().CreateObject("Level Report");
+  auto* report = watcher->AddComponent<LevelReport>();
+  TraceProbe::Attach(trace, session.engine());
+  trace.Attach();
+  if (!session.engine().LoadSceneNow(index)) {
+    std::fprintf(stderr, "slingshot: %s\n", session.engine().lastLoadError.c_str());
+    return 1;
+  }
   long long frames = static_cast<long long>(options.seconds / kFrame + 0.5);
   for (long long f = 0; f < frames; ++f) session.Frame(kFrame);
+  trace.Write("outcome", TraceProbe::Outcome(report->current(), session.engine()));
+  TraceProbe::Detach();
+  rt::Input::SetSource(nullptr);
+  session.Shutdown();
   return 0;
 }
 

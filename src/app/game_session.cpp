@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "runtime/assets/scene_file.h"
-#include "runtime/audio/audio_device.h"
+#include "runtime/audio/audio_clip_field.h"
+#include "runtime/audio/audio_output.h"
 #include "runtime/core/random.h"
 #include "runtime/loop/time.h"
 #include "runtime/storage/data_folder.h"
@@ -23,13 +24,14 @@ bool GameSession::Boot(const Options& options, const char* executable, bool head
     error = "cannot find the assets folder (set --assets DIR or SLINGSHOT_ASSETS)";
     return false;
   }
+  rt::AudioClipNames::SetAssetRoot(rt::AssetFolder::Path().parent_path());
   rt::Random::InitState(options.seed);
 
+  engine_ = std::make_unique<rt::Engine>();
+  // Headless runs follow game time exactly; a window plays through the default device.
   rt::AudioDeviceDesc audio;
   audio.mode = headless ? rt::AudioDeviceDesc::Mode::Null : rt::AudioDeviceDesc::Mode::Auto;
-  audio_ = std::make_unique<rt::AudioDevice>(audio);
-
-  engine_ = std::make_unique<rt::Engine>();
+  audio_ = std::make_unique<rt::AudioOutput>(audio);
   std::filesystem::path list =
       options.buildList.empty() ? rt::AssetFolder::Path() / "build_list.json" : std::filesystem::path(options.buildList);
   std::vector<rt::SceneEntry> entries;
@@ -43,17 +45,33 @@ bool GameSession::Boot(const Options& options, const char* executable, bool head
   return true;
 }
 
-void GameSession::Frame(float seconds) {
-  engine_->RunFrame(seconds);
-  if (audio_) audio_->Update(rt::Time::unscaledDeltaTime());
+void GameSession::Frame(float seconds) { engine_->RunFrame(seconds); }
+
+int GameSession::AddSceneFile(const std::string& file) {
+  std::string wanted = std::filesystem::weakly_canonical(file).string();
+  for (int i = 0; i < engine_->sceneCountInBuildSettings(); ++i) {
+    const rt::SceneEntry* e = engine_->BuildEntry(i);
+    if (!e->source.empty() && std::filesystem::weakly_canonical(e->source).string() == wanted) return i;
+  }
+  std::vector<rt::SceneEntry> entries;
+  for (int i = 0; i < engine_->sceneCountInBuildSettings(); ++i) entries.push_back(*engine_->BuildEntry(i));
+  std::filesystem::path path = file;
+  entries.push_back({path.stem().string(), [path](rt::Scene& scene, std::string& err) {
+                       rt::LoadResult r = rt::LoadSceneFile(path, scene);
+                       err = r.error;
+                       return r.ok;
+                     },
+                     file});
+  engine_->SetBuildList(std::move(entries));
+  return engine_->sceneCountInBuildSettings() - 1;
 }
 
 void GameSession::Shutdown() {
   if (shutDown_ || !engine_) return;
   shutDown_ = true;
   rt::KeyValueStore::Close();
-  engine_.reset();
   audio_.reset();
+  engine_.reset();
 }
 
 }  // namespace app

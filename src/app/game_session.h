@@ -7,7 +7,7 @@
 #include "runtime/loop/engine.h"
 
 namespace rt {
-class AudioDevice;
+class AudioOutput;
 }
 
 namespace app {
@@ -21,12 +21,14 @@ class GameSession {
   bool Boot(const Options& options, const char* executable, bool headless, std::string& error);
   rt::Engine& engine() { return *engine_; }
   void Frame(float seconds);
+  // The build index of a scene file: its place in the build list, or a new entry at the end.
+  int AddSceneFile(const std::string& file);
   // Flushes the store and closes files; also run by the destructor.
   void Shutdown();
 
  private:
-  std::unique_ptr<rt::AudioDevice> audio_;
   std::unique_ptr<rt::Engine> engine_;
+  std::unique_ptr<rt::AudioOutput> audio_;
   bool shutDown_ = false;
 };
 

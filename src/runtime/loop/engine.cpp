@@ -167,6 +167,7 @@ void Engine::ChangeScene() {
     active_ = std::make_unique<Scene>("Empty", -1);
     return;
   }
+  ++loadCount_;
   for (auto* s : systems_) s->SceneLoaded(*active_);
   active_->Activate();
   if (onSceneLoaded) onSceneLoaded(*active_);

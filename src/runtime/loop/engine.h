@@ -65,6 +65,8 @@ class Engine {
   Scene& UseEmptyScene(const std::string& name = "Scene");
 
   Scene& activeScene() { return *active_; }
+  // Counts scene loads, so a watcher can tell a reload of the same scene from the scene going on.
+  int loadCount() const { return loadCount_; }
   Scene& persistentScene() { return *persistent_; }
   // Keeps a root object across scene loads.
   void DontDestroyOnLoad(SceneObject* root);
@@ -99,6 +101,7 @@ class Engine {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   int pendingLoad_ = -1;
+  int loadCount_ = 0;
   Scheduler scheduler_;
   std::vector<EngineSystem*> systems_;
   double fixedAccumulator_ = 0;

@@ -82,8 +82,8 @@ struct WaitFrame {
 template <class F>
 struct WaitUntil {
   F condition;
-  bool await_ready() { return condition(); }
-  void await_suspend(Sequence::Handle h) {
+  bool await_ready() const { return condition(); }
+  void await_suspend(Sequence::Handle h) const {
     h.promise().wait = Sequence::WaitKind::Until;
     h.promise().until = condition;
   }

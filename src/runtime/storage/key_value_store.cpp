@@ -1,5 +1,7 @@
 #include "runtime/storage/key_value_store.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -107,12 +109,24 @@ float KeyValueStore::GetFloat(std::string_view key, float defaultValue) {
   return value ? *value : defaultValue;
 }
 
+// Writing the value a key already holds changes nothing, so it is neither queued nor told to observers
+// (some settings are written every frame).
+template <class T>
+static bool Holds(const StoreValues& values, std::string_view key, T value) {
+  const auto it = values.find(key);
+  if (it == values.end()) return false;
+  const auto* held = std::get_if<T>(&it->second);
+  return held && std::memcmp(held, &value, sizeof(T)) == 0;
+}
+
 void KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+  if (Holds(Opened().values, key, value)) return;
   Put(key, value);
   Notify({StoreEvent::Kind::SetInt, std::string(key), value, 0.f, true});
 }
 
 void KeyValueStore::SetFloat(std::string_view key, float value) {
+  if (Holds(Opened().values, key, value)) return;
   Put(key, value);
   Notify({StoreEvent::Kind::SetFloat, std::string(key), 0, value, true});
 }

@@ -1,0 +1,66 @@
+#include "app/input_script.h"
+
+#include <cmath>
+
+#include "runtime/storage/json_file.h"
+
+namespace app {
+
+bool ParseInputScript(const std::string& text, const std::string& file, rt::ScriptedInput& script,
+                      std::string& error) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    error = file + ": not valid JSON";
+    return false;
+  }
+  auto fail = [&](const std::string& pointer, const std::string& expected) {
+    error = file + ": " + pointer + ": expected " + expected;
+    return false;
+  };
+  if (!j.is_object() || !j.contains("events") || !j["events"].is_array())
+    return fail("/events", "an array of events");
+  for (size_t i = 0; i < j["events"].size(); ++i) {
+    const nlohmann::json& e = j["events"][i];
+    std::string p = "/events/" + std::to_string(i);
+    if (!e.is_object()) return fail(p, "an event object");
+    if (!e.contains("time") || !e["time"].is_number() || !std::isfinite(e["time"].get<double>()) ||
+        e["time"].get<double>() < 0)
+      return fail(p + "/time", "seconds from the start, 0 or more");
+    double t = e["time"].get<double>();
+    if (!e.contains("type") || !e["type"].is_string()) return fail(p + "/type", "\"down\", \"move\", \"up\", \"key\" or \"button\"");
+    std::string type = e["type"].get<std::string>();
+    auto position = [&](rt::Vec2& out) {
+      if (!e.contains("x") || !e["x"].is_number() || !e.contains("y") || !e["y"].is_number()) return false;
+      out = {e["x"].get<float>(), e["y"].get<float>()};
+      return std::isfinite(out.x) && std::isfinite(out.y);
+    };
+    rt::Vec2 pos;
+    if (type == "down" || type == "move" || type == "up") {
+      if (!position(pos)) return fail(p, "pixel coordinates \"x\" and \"y\"");
+      if (type == "down") script.PointerDown(t, pos);
+      else if (type == "move") script.PointerMove(t, pos);
+      else script.PointerUp(t, pos);
+    } else if (type == "key") {
+      if (!e.contains("key") || !e["key"].is_string() || e["key"].get<std::string>().empty())
+        return fail(p + "/key", "a key: a letter or \"space\"");
+      std::string k = e["key"].get<std::string>();
+      if (k == "space") script.Key(t, rt::KeyCode::Space);
+      else if (k.size() == 1 && k[0] >= 'a' && k[0] <= 'z') script.Key(t, static_cast<rt::KeyCode>(k[0]));
+      else return fail(p + "/key", "a key: a lower-case letter or \"space\"");
+    } else if (type == "button") {
+      if (!e.contains("path") || !e["path"].is_string()) return fail(p + "/path", "the button's object path");
+      script.Button(t, e["path"].get<std::string>());
+    } else {
+      return fail(p + "/type", "\"down\", \"move\", \"up\", \"key\" or \"button\"");
+    }
+  }
+  return true;
+}
+
+bool LoadInputScript(const std::string& file, rt::ScriptedInput& script, std::string& error) {
+  std::optional<std::string> text = rt::JsonFile::ReadText(file, &error);
+  if (!text) return false;
+  return ParseInputScript(*text, file, script, error);
+}
+
+}  // namespace app

@@ -1,0 +1,75 @@
+#pragma once
+// A passenger bot: boards the vehicle by itself, sits with a seated animation, and turns into a ragdoll.
+#include <string>
+#include <vector>
+
+#include "bots/component_by_type_name.h"
+#include "runtime/animation/animator.h"
+#include "runtime/assets/field_codec.h"
+#include "runtime/core/ref.h"
+#include "runtime/loop/sequence.h"
+#include "runtime/physics/collider.h"
+#include "runtime/physics/rigid_body.h"
+#include "runtime/scene/component.h"
+
+namespace game {
+
+inline constexpr char kLandingHandlerType[] = "CollisionHandler";
+
+class Bot : public rt::Component {
+ public:
+  enum class BotState {
+    idle = 0,
+    wandering = 1,
+    clapping = 2,
+    movingTowardsVehicle = 3,
+    sittingInVehicle = 4,
+    standing = 5,
+    ragdolling = 6,
+    dead = 7,
+  };
+
+  // The ragdoll, one body and one collider per bone (entry j of both is the same bone).
+  std::vector<rt::Ref<rt::RigidBody>> ragdollRigidbodies;
+  std::vector<rt::Ref<rt::Collider>> ragdollColliders;
+  rt::Ref<rt::Animator> animator;
+  BotState botState = BotState::idle;
+  bool overrideDefaultAnimations = false;
+  int animationID = 0;
+  // The landing handler, switched on a second after the bot becomes a ragdoll.
+  ComponentByTypeName<kLandingHandlerType> collisionHandler;
+  bool wasSittingOnVehicle = false;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  void EnableBotMovement();
+  void PlayRandomInBoatAnimation();
+  void RagdollBot();
+
+  // The seated animation states, by animation number.
+  static const std::vector<std::string>& InBoatAnimations();
+
+  bool movementEnabled() const { return enableMovement; }
+  bool lightweightRagdoll() const { return isLightweightRagdoll; }
+  rt::Transform* bookedSeat() const { return seatPosition ? &seatPosition->transform : nullptr; }
+
+ private:
+  rt::Sequence StartUp();
+  void HandleBotState();
+  void EnableCollisionCheck();
+  void BoardVehicle();
+
+  bool enableMovement = false;
+  rt::Ref<rt::SceneObject> seatPosition;
+  bool isLightweightRagdoll = false;
+};
+
+}  // namespace game
+
+template <>
+struct rt::EnumNames<game::Bot::BotState> {
+  static inline const std::vector<std::string> names{
+      "idle", "wandering", "clapping", "movingTowardsVehicle", "sittingInVehicle", "standing", "ragdolling", "dead"};
+};

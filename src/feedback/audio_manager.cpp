@@ -1,0 +1,148 @@
+#include "feedback/audio_manager.h"
+
+#include "runtime/assets/registry.h"
+#include "runtime/audio/audio_clip_field.h"
+#include "runtime/audio/haptics.h"
+#include "runtime/audio/synth_clips.h"
+#include "runtime/core/log.h"
+#include "runtime/core/random.h"
+#include "runtime/input/input.h"
+#include "runtime/storage/key_value_store.h"
+
+namespace {
+constexpr const char* kAudioEnabledKey = "AudioEnabled";
+
+std::vector<rt::AudioClipPtr> Clips(std::initializer_list<const char*> names) {
+  std::vector<rt::AudioClipPtr> out;
+  for (const char* n : names) out.push_back(rt::SynthClips::Shared().Find(n));
+  return out;
+}
+}  // namespace
+
+std::vector<rt::AudioClipPtr> AudioManager::DefaultAudioClips() {
+  return Clips({"boost", "levitate", "click", "crash", "break", "hop", "pop", "pull", "launch", "chime", "cheer",
+                "glass", "surprise"});
+}
+
+std::vector<rt::AudioClipPtr> AudioManager::DefaultHitEffectSounds() { return Clips({"thud", "crash"}); }
+
+void AudioManager::Awake() {
+  instance = this;
+  if (!rt::KeyValueStore::HasKey(kAudioEnabledKey)) {
+    rt::KeyValueStore::SetInt(kAudioEnabledKey, 1);
+    rt::KeyValueStore::Save();
+  }
+  audioEnabled_ = rt::KeyValueStore::GetInt(kAudioEnabledKey, 1) == 1;
+}
+
+void AudioManager::Update() {
+  if (rt::Input::GetKeyDown(rt::KeyCode::Space)) PlayAudio(1);
+}
+
+const rt::AudioClipPtr* AudioManager::Clip(const std::vector<rt::AudioClipPtr>& list, const char* listName,
+                                           int index) {
+  if (index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)])
+    return &list[static_cast<size_t>(index)];
+  std::string what = std::string(listName) + " has no clip at index " + std::to_string(index);
+  if (warned_.insert(what).second) rt::Log::Warning("AudioManager: " + what + "; that sound is not played", &object());
+  return nullptr;
+}
+
+void AudioManager::OneShot(int index, float volumeScale) {
+  if (const rt::AudioClipPtr* clip = Clip(audioClips, "audioClips", index)) audioSource->PlayOneShot(*clip, volumeScale);
+}
+
+void AudioManager::PlayAudio(int audioID) {
+  if (!audioEnabled_) return;
+  if (!audioSource) {
+    if (warned_.insert("audioSource").second) rt::Log::Error("AudioManager: audioSource is not set", &object());
+    if (audioID == 8) rt::Haptics::Play(rt::Haptics::Kind::LightImpact);
+    if (audioID == 9) rt::Haptics::Play(rt::Haptics::Kind::HeavyImpact);
+    return;
+  }
+  rt::AudioSource& source = *audioSource;
+  source.SetVolume(1);
+  switch (audioID) {
+    case 0:
+      if (const rt::AudioClipPtr* clip = Clip(audioClips, "audioClips", 0)) {
+        source.SetClip(*clip);
+        source.Play();
+      }
+      break;
+    case 2: {
+      const int count = static_cast<int>(hitEffectSounds.size());
+      for (int i : {0, 1})
+        if (const rt::AudioClipPtr* clip = Clip(hitEffectSounds, "hitEffectSounds", i)) source.PlayOneShot(*clip, 1);
+      if (count > 0) {
+        if (const rt::AudioClipPtr* clip = Clip(hitEffectSounds, "hitEffectSounds", rt::Random::Range(0, count)))
+          source.PlayOneShot(*clip, 1);
+      }
+      break;
+    }
+    case 4:
+      source.Stop();
+      OneShot(4, 1);
+      break;
+    case 5:
+      OneShot(5, 0.7f);
+      break;
+    case 8:
+      source.Stop();
+      rt::Haptics::Play(rt::Haptics::Kind::LightImpact);
+      OneShot(8, 1);
+      break;
+    case 9:
+      rt::Haptics::Play(rt::Haptics::Kind::HeavyImpact);
+      OneShot(9, 1);
+      break;
+    case 12:
+      OneShot(12, 0.5f);
+      break;
+    case 1:
+    case 3:
+    case 6:
+    case 7:
+    case 10:
+    case 11:
+      OneShot(audioID, 1);
+      break;
+    default:
+      break;  // not a cue: only the volume was set
+  }
+}
+
+void AudioManager::PlayAudio() {
+  if (!audioEnabled_) return;
+  const int a = rt::Random::Range(0, 6);
+  const float pitch = rt::Random::Range(0.95f, 1.05f);
+  if (!audioSource) {
+    if (warned_.insert("audioSource").second) rt::Log::Error("AudioManager: audioSource is not set", &object());
+    return;
+  }
+  audioSource->SetVolume(1);
+  audioSource->SetPitch(pitch);
+  OneShot(a, 1);
+}
+
+void AudioManager::PlayDelayed(int id, float delay) {
+  clipID = id;
+  Invoke(&AudioManager::PlayAudioDelayed, delay);
+}
+
+void AudioManager::PlayAudioDelayed() { PlayAudio(clipID); }
+
+void AudioManager::ToggleAudioSource() {
+  audioEnabled_ = !audioEnabled_;
+  rt::KeyValueStore::SetInt(kAudioEnabledKey, audioEnabled_ ? 1 : 0);
+  rt::KeyValueStore::Save();
+}
+
+RT_REGISTER_COMPONENT(AudioManager) {
+  type.Field("audioSource", &AudioManager::audioSource)
+      .Field("clipID", &AudioManager::clipID)
+      .Field("audioClips", &AudioManager::audioClips)
+      .Field("hitEffectSounds", &AudioManager::hitEffectSounds)
+      .Operation("PlayAudio", static_cast<void (AudioManager::*)()>(&AudioManager::PlayAudio))
+      .Operation("PlayAudioDelayed", &AudioManager::PlayAudioDelayed)
+      .Operation("ToggleAudioSource", &AudioManager::ToggleAudioSource);
+}

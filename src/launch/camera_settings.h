@@ -1,0 +1,30 @@
+#pragma once
+// The steering sensitivity slider, kept under "sensitivityX" and shown with two decimals.
+#include "launch/throwable_object.h"
+#include "runtime/core/ref.h"
+#include "runtime/scene/component.h"
+#include "runtime/ui/slider.h"
+#include "runtime/ui/text.h"
+
+namespace game {
+
+class CameraSettings : public rt::Component {
+ public:
+  rt::Ref<rt::Slider> slider;
+  rt::Ref<ThrowableObject> throwableObject;
+  rt::Ref<rt::Text> valueText;
+
+  void OnEnable() override;
+  void Update() override;
+
+  void ShowSensitivitySettingsSlider();
+  void HideSensitivitySettingsSlider();
+  void ToggleSliderVisibility();
+
+  static constexpr const char* kKey = "sensitivityX";
+
+ private:
+  bool isSliderEnabled = false;
+};
+
+}  // namespace game

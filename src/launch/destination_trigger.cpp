@@ -1,0 +1,29 @@
+#include "launch/destination_trigger.h"
+
+#include "cameras/shake_optic_cam.h"
+#include "feedback/audio_manager.h"
+#include "launch/manager_lookup.h"
+#include "runtime/assets/registry.h"
+#include "runtime/core/log.h"
+#include "runtime/loop/time.h"
+#include "runtime/physics/collider.h"
+#include "runtime/physics/physics.h"
+
+namespace game {
+
+RT_REGISTER_COMPONENT(DestinationTrigger) { type.Field("isAudioEnabled", &DestinationTrigger::isAudioEnabled); }
+
+void DestinationTrigger::OnTriggerEnter(rt::Collider& other) {
+  if (!other.object().CompareTag("Vehicle")) return;
+  // Normal physics first, so the vehicle's handler already sees it.
+  rt::Physics::SetGravity({0, -9.81f, 0});
+  rt::Time::SetTimeScale(1);
+  OnTriggeringDestinationTrigger.Raise();
+  rt::Log::Info("Triggered destination trigger", &object());
+  if (auto* shake = FindManager(ShakeOpticCam::instance, "ShakeOpticCam", *this))
+    if (auto* animator = shake->animator.get()) animator->SetEnabled(false);
+  if (isAudioEnabled)
+    if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(10);
+}
+
+}  // namespace game

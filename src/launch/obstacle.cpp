@@ -1,0 +1,32 @@
+#include "launch/obstacle.h"
+
+#include "feedback/audio_manager.h"
+#include "flow/events_manager.h"
+#include "launch/hide_tutorials.h"
+#include "launch/manager_lookup.h"
+#include "runtime/assets/registry.h"
+#include "runtime/audio/haptics.h"
+#include "runtime/physics/collider.h"
+#include "runtime/physics/collision.h"
+#include "runtime/physics/physics.h"
+
+namespace game {
+
+RT_REGISTER_COMPONENT(Obstacle) {}
+
+void Obstacle::OnCollisionEnter(const rt::Collision& collision) {
+  if (!collision.collider || !collision.collider->object().CompareTag("Vehicle")) return;
+  // The vehicle hears it first, so it has broken before gravity is reset here.
+  OnCollidingObstacle.Raise();
+  if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(3);
+  rt::Physics::SetGravity({0, -9.81f, 0});
+  if (hasInvokedLevelFailed) return;
+  rt::Haptics::Play(rt::Haptics::Kind::Failure);
+  hasInvokedLevelFailed = true;
+  Invoke(&Obstacle::AnnounceLevelFailed, 4);
+  HideTutorials();
+}
+
+void Obstacle::AnnounceLevelFailed() { EventsManager::LevelFailed(); }
+
+}  // namespace game

@@ -1,0 +1,232 @@
+#include "runtime/animation/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/animation/pose_library.h"
+#include "runtime/assets/registry.h"
+#include "runtime/core/log.h"
+#include "runtime/loop/time.h"
+
+namespace rt {
+namespace {
+
+AnimatorObserver& Observer() {
+  static AnimatorObserver observer;
+  return observer;
+}
+
+SceneObject* FindDescendant(const SceneObject& root, const std::string& name) {
+  for (const auto& child : root.children()) {
+    if (child->name == name) return child.get();
+    if (SceneObject* found = FindDescendant(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+float Smooth(float s) { return s * s * (3 - 2 * s); }
+
+constexpr float kFinishTolerance = 1e-4f;  // frame times summed in floating point fall a little short
+
+}  // namespace
+
+RT_REGISTER_COMPONENT(Animator) {
+  type.Field("controller", &Animator::controller)
+      .Field("speed", &Animator::speed)
+      .Operation("StartPlayback", &Animator::StartPlayback)
+      .Operation("StopPlayback", &Animator::StopPlayback);
+}
+
+void Animator::SetObserver(AnimatorObserver observer) { Observer() = std::move(observer); }
+
+void Animator::Awake() {
+  EnterDefault();
+  BindBones();
+}
+
+void Animator::EnterDefault() {
+  if (!current_.empty()) return;
+  const AnimatorState* first = controller.FindState(controller.defaultState);
+  if (!first && !controller.states.empty()) first = &controller.states.front();
+  if (first) Enter(*first);
+}
+
+void Animator::OnEnable() {
+  // Coming back from the ragdoll (or from anywhere), ease out of whatever pose the bones are in.
+  CaptureBlendStart();
+  blendElapsed_ = 0;
+  blendDuration_ = controller.blendTime;
+}
+
+void Animator::LateUpdate() { Step(Time::deltaTime()); }
+
+void Animator::BindBones() {
+  if (!hasObject()) return;
+  for (const auto& name : PoseLibrary::BoneNames()) {
+    if (bones_.count(name)) continue;
+    SceneObject* bone = FindDescendant(object(), name);
+    if (!bone) continue;
+    BoneBinding b;
+    b.bone = Ref<SceneObject>(bone);
+    b.restRotation = b.fromRotation = bone->transform.localRotation();
+    b.restPosition = b.fromPosition = bone->transform.localPosition();
+    bones_[name] = b;
+  }
+}
+
+void Animator::CaptureBlendStart() {
+  for (auto& [name, b] : bones_)
+    if (b.bone) {
+      b.fromRotation = b.bone->transform.localRotation();
+      b.fromPosition = b.bone->transform.localPosition();
+    }
+  fromValues_ = values_;
+}
+
+void Animator::Play(const std::string& stateName) {
+  const AnimatorState* state = controller.FindState(stateName);
+  if (!state) {
+    Log::Warning("Animator on '" + (hasObject() ? name() : std::string("?")) + "' has no state '" + stateName + "'",
+                 hasObject() ? &object() : nullptr);
+    return;
+  }
+  if (stateName == current_) return;
+  Enter(*state);
+}
+
+void Animator::Play(const std::string& stateName, float normalizedTime) {
+  const AnimatorState* state = controller.FindState(stateName);
+  if (!state) return Play(stateName);
+  Enter(*state);
+  stateTime_ = std::max(0.f, normalizedTime - startOffset_) * state->length;
+}
+
+void Animator::Enter(const AnimatorState& state) {
+  std::string from = current_;
+  current_ = state.name;
+  stateTime_ = 0;
+  startOffset_ = state.cycleOffset.empty() ? 0 : GetFloat(state.cycleOffset);
+  mirrored_ = !state.variant.empty() && (GetInteger(state.variant) % 2 != 0);
+  CaptureBlendStart();
+  blendElapsed_ = 0;
+  blendDuration_ = from.empty() ? 0 : controller.blendTime;
+  if (Observer().stateChanged && from != current_) Observer().stateChanged(*this, from, current_);
+}
+
+void Animator::SetTrigger(const std::string& trigger) {
+  if (Observer().triggered) Observer().triggered(*this, trigger);
+  if (!controller.HasTrigger(trigger)) {
+    Log::Warning("Animator on '" + (hasObject() ? name() : std::string("?")) + "' has no transition for trigger '" +
+                     trigger + "'",
+                 hasObject() ? &object() : nullptr);
+    return;
+  }
+  if (!IsTriggerSet(trigger)) triggers_.push_back(trigger);
+}
+
+void Animator::ResetTrigger(const std::string& trigger) { std::erase(triggers_, trigger); }
+
+bool Animator::IsTriggerSet(const std::string& trigger) const {
+  return std::find(triggers_.begin(), triggers_.end(), trigger) != triggers_.end();
+}
+
+float Animator::GetFloat(const std::string& n) const {
+  auto it = floats_.find(n);
+  return it == floats_.end() ? 0 : it->second;
+}
+
+int Animator::GetInteger(const std::string& n) const {
+  auto it = ints_.find(n);
+  return it == ints_.end() ? 0 : it->second;
+}
+
+bool Animator::GetBool(const std::string& n) const {
+  auto it = bools_.find(n);
+  return it != bools_.end() && it->second;
+}
+
+float Animator::normalizedTime() const {
+  const AnimatorState* s = CurrentState();
+  return s ? startOffset_ + stateTime_ / s->length : 0;
+}
+
+bool Animator::IsFinished() const {
+  const AnimatorState* s = CurrentState();
+  return s && !s->loop && normalizedTime() >= 1 - kFinishTolerance;
+}
+
+float Animator::GetValue(const std::string& curveName, float fallback) const {
+  if (!isActiveAndEnabled()) return fallback;  // a switched-off animator animates nothing
+  auto it = values_.find(curveName);
+  return it == values_.end() ? fallback : it->second;
+}
+
+bool Animator::HasValue(const std::string& curveName) const {
+  return isActiveAndEnabled() && values_.count(curveName) > 0;
+}
+
+void Animator::Step(float dt) {
+  if (!bindTried_) {
+    bindTried_ = true;
+    BindBones();  // bones added after the animator was created
+  }
+  EnterDefault();  // a controller given after creation
+  if (!inPlayback_) {
+    // Triggers are taken in the order they were set; one the current state cannot take waits.
+    for (size_t i = 0; i < triggers_.size();) {
+      const AnimatorTransition* t = controller.FindTransition(triggers_[i], current_);
+      const AnimatorState* to = t ? controller.FindState(t->to) : nullptr;
+      if (!to) {
+        ++i;
+        continue;
+      }
+      triggers_.erase(triggers_.begin() + static_cast<long>(i));
+      Enter(*to);
+    }
+    stateTime_ += dt * speed;
+    blendElapsed_ += dt;
+    const AnimatorState* s = CurrentState();
+    if (s && !s->next.empty() && IsFinished())
+      if (const AnimatorState* next = controller.FindState(s->next)) Enter(*next);
+  }
+  ApplyPose();
+  EvaluateValues();
+}
+
+void Animator::ApplyPose() {
+  const AnimatorState* s = CurrentState();
+  if (!s || bones_.empty()) return;
+  const PoseClip* clip = PoseLibrary::Find(s->pose.empty() ? s->name : s->pose);
+  if (!clip) return;  // a state without a pose leaves the bones alone
+  std::vector<BoneRotation> pose = PoseLibrary::Sample(*clip, normalizedTime(), mirrored_);
+  float w = blendDuration_ > 0 ? Smooth(std::clamp(blendElapsed_ / blendDuration_, 0.f, 1.f)) : 1.f;
+  for (auto& [boneName, b] : bones_) {
+    if (!b.bone) continue;
+    Quat target = b.restRotation;
+    for (const auto& p : pose)
+      if (p.bone == boneName) target = b.restRotation * p.rotation;
+    Transform& t = b.bone->transform;
+    Quat from = b.fromRotation;
+    if (glm::dot(from, target) < 0) from = -from;
+    t.SetLocalRotation(w >= 1 ? target : glm::normalize(glm::slerp(from, target, w)));
+    t.SetLocalPosition(w >= 1 ? b.restPosition : Lerp(b.fromPosition, b.restPosition, w));
+  }
+}
+
+void Animator::EvaluateValues() {
+  const AnimatorState* s = CurrentState();
+  std::map<std::string, float> next;
+  if (s) {
+    float t = normalizedTime();
+    t = s->loop ? t - std::floor(t) : std::min(t, 1.f);
+    float w = blendDuration_ > 0 ? Smooth(std::clamp(blendElapsed_ / blendDuration_, 0.f, 1.f)) : 1.f;
+    for (const auto& [name, curve] : s->curves) {
+      float v = curve.Evaluate(t);
+      if (auto it = fromValues_.find(name); it != fromValues_.end() && w < 1) v = Lerp(it->second, v, w);
+      next[name] = v;
+    }
+  }
+  values_ = std::move(next);
+}
+
+}  // namespace rt

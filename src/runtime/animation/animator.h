@@ -1,0 +1,113 @@
+#pragma once
+// The animator: plays named states of its controller, takes triggers and float/int parameters, and while
+// enabled drives the local poses of the rig's bones (see pose_library.h) and its animated values
+// (a camera's "fieldOfView" kick, a panel's "panelSlide"). While disabled it leaves the bones alone,
+// so a ragdoll's physics owns them; its state, time and parameters are kept.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/animation/animator_controller.h"
+#include "runtime/core/ref.h"
+#include "runtime/scene/component.h"
+
+namespace rt {
+
+class Animator;
+
+// State changes and triggers of every animator, for traces; nullptr to remove.
+struct AnimatorObserver {
+  std::function<void(const Animator&, const std::string& from, const std::string& to)> stateChanged;
+  std::function<void(const Animator&, const std::string& trigger)> triggered;
+};
+
+class Animator : public Component {
+ public:
+  AnimatorController controller;
+  float speed = 1;  // playback rate of every state
+
+  Animator() = default;
+  // A clone takes the settings and finds its own bones; it never drives the original's.
+  Animator(const Animator& other) : Component(other), controller(other.controller), speed(other.speed) {}
+
+  // Switches to `stateName` from its start (blending from the current pose). An unknown state logs a
+  // warning naming the state and the object and changes nothing.
+  // Playing the state already playing keeps its time; give `normalizedTime` to restart it there.
+  void Play(const std::string& stateName);
+  void Play(const std::string& stateName, float normalizedTime);
+  // A trigger waits until a transition from the current state takes it, at the animator's next step;
+  // a name no transition uses logs a warning naming it and the object.
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
+  bool IsTriggerSet(const std::string& name) const;
+
+  void SetFloat(const std::string& name, float value) { floats_[name] = value; }
+  float GetFloat(const std::string& name) const;
+  void SetInteger(const std::string& name, int value) { ints_[name] = value; }
+  int GetInteger(const std::string& name) const;
+  void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+  bool GetBool(const std::string& name) const;
+
+  // Recorded playback: while in it the state machine is frozen (time does not advance, triggers wait).
+  void StartPlayback() { inPlayback_ = true; }
+  void StopPlayback() { inPlayback_ = false; }
+  bool inPlayback() const { return inPlayback_; }
+
+  const std::string& currentState() const { return current_; }
+  float stateTime() const { return stateTime_; }      // seconds since the state began (at speed 1)
+  float normalizedTime() const;                        // 0..1 per cycle; keeps growing for a loop
+  // A one-shot state that has reached its end (normalised time >= 1). Loops never finish.
+  bool IsFinished() const;
+  bool IsPlaying(const std::string& stateName) const { return current_ == stateName; }
+  bool HasState(const std::string& stateName) const { return controller.HasState(stateName); }
+
+  // An animated value of the current state (blended across a state change); `fallback` when no state has it.
+  float GetValue(const std::string& curveName, float fallback = 0) const;
+  bool HasValue(const std::string& curveName) const;
+
+  // Advances the state machine by `dt` seconds and applies the pose. The engine calls it in the late step;
+  // tests and tools may call it directly.
+  void Step(float dt);
+
+  static void SetObserver(AnimatorObserver observer);
+
+  void Awake() override;
+  void OnEnable() override;
+  void LateUpdate() override;
+
+ private:
+  struct BoneBinding {
+    Ref<SceneObject> bone;
+    Quat restRotation;
+    Vec3 restPosition;
+    Quat fromRotation;  // the pose when the current blend began
+    Vec3 fromPosition;
+  };
+
+  const AnimatorState* CurrentState() const { return controller.FindState(current_); }
+  void Enter(const AnimatorState& state);
+  void EnterDefault();
+  void BindBones();
+  void CaptureBlendStart();
+  void ApplyPose();
+  void EvaluateValues();
+
+  std::string current_;
+  float stateTime_ = 0;
+  float startOffset_ = 0;  // normalised time the state began at
+  bool mirrored_ = false;
+  float blendElapsed_ = 0;
+  float blendDuration_ = 0;
+  bool inPlayback_ = false;
+  bool bindTried_ = false;
+  std::map<std::string, float> floats_;
+  std::map<std::string, int> ints_;
+  std::map<std::string, bool> bools_;
+  std::vector<std::string> triggers_;
+  std::map<std::string, BoneBinding> bones_;
+  std::map<std::string, float> values_;      // current animated values
+  std::map<std::string, float> fromValues_;  // values when the blend began
+};
+
+}  // namespace rt

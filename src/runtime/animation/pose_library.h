@@ -1,0 +1,60 @@
+#pragma once
+// Procedural poses for the humanoid bot rig, keyed by animator state name.
+//
+// The rig's bones are descendants of the animator's object, found by name:
+//   Hips                     the ragdoll's root bone (pelvis)
+//   Spine, Chest, Neck, Head up the back from the hips
+//   UpperArm.L, LowerArm.L, Hand.L      left arm (UpperArm under Chest)
+//   UpperArm.R, LowerArm.R, Hand.R      right arm
+//   UpperLeg.L, LowerLeg.L, Foot.L      left leg (UpperLeg under Hips)
+//   UpperLeg.R, LowerLeg.R, Foot.R      right leg
+// A bone that is missing is skipped. Pose angles are Euler degrees (z, then x, then y) applied on top of
+// the bone's rest rotation; in the rest pose the body stands upright facing +z, arms hanging.
+// The bot's right is +x. Negative x swings a hanging limb forward, positive x back (a knee bends with
+// positive x); positive z lifts a right arm out to the side, negative z a left one.
+#include <string>
+#include <vector>
+
+#include "runtime/core/math.h"
+
+namespace rt {
+
+struct BonePose {
+  std::string bone;
+  Vec3 euler{0, 0, 0};  // degrees over the rest rotation
+};
+
+struct BoneRotation {
+  std::string bone;
+  Quat rotation{1, 0, 0, 0};  // over the rest rotation
+};
+
+struct PoseKey {
+  float time = 0;  // normalised time 0..1 within the clip
+  std::vector<BonePose> bones;
+};
+
+struct PoseClip {
+  std::string name;
+  float length = 1;   // seconds
+  bool loop = true;
+  std::vector<PoseKey> keys;  // by time; a loop wraps from the last key back to the first
+};
+
+class PoseLibrary {
+ public:
+  // The humanoid bone names, hips first, parents before children.
+  static const std::vector<std::string>& BoneNames();
+  // The parent bone's name, empty for the hips.
+  static std::string ParentOf(const std::string& bone);
+  static const PoseClip* Find(const std::string& name);
+  static std::vector<std::string> ClipNames();
+
+  // Every bone the clip keys, posed at normalised time `t` (wrapping for a loop, held at the ends of a
+  // one-shot), eased between keys. A bone missing from a key is at rest there. `mirrored` swaps the sides.
+  static std::vector<BoneRotation> Sample(const PoseClip& clip, float t, bool mirrored = false);
+  // "UpperArm.L" <-> "UpperArm.R"; other names unchanged.
+  static std::string MirrorName(const std::string& bone);
+};
+
+}  // namespace rt

@@ -1,0 +1,219 @@
+#include "runtime/animation/tween.h"
+
+#include <cmath>
+#include <vector>
+
+#include "runtime/core/ref.h"
+#include "runtime/loop/engine.h"
+#include "runtime/scene/component.h"
+#include "runtime/scene/scene.h"
+
+namespace rt {
+
+namespace detail {
+
+enum class TweenKind { Jump, LocalRotate };
+
+struct TweenState {
+  TweenKind kind = TweenKind::Jump;
+  Ref<SceneObject> object;
+  double elapsed = 0;
+  float duration = 0;
+  Ease ease = Tween::kDefaultEase;
+  float amplitude = kFlashAmplitudeDefault;
+  float period = kFlashPeriodDefault;
+  bool ended = false;
+
+  Vec3 startPos{0, 0, 0};
+  Vec3 targetPos{0, 0, 0};
+  float jumpPower = 0;
+  int numJumps = 1;
+  bool snapping = false;
+
+  Quat fromRot{1, 0, 0, 0};
+  Quat toRot{1, 0, 0, 0};
+
+  std::function<void()> onComplete;
+  Ref<Component> owner;
+  bool hasOwner = false;
+
+  // Writes the pose at eased progress `e`.
+  void Apply(float e) {
+    Transform& t = object->transform;
+    if (kind == TweenKind::Jump) {
+      float hop = jumpPower * std::fabs(std::sin(3.14159265358979f * static_cast<float>(numJumps) * e));
+      Vec3 p = startPos + (targetPos - startPos) * e + Vec3(0, hop, 0);
+      if (snapping) p = Vec3(std::round(p.x), std::round(p.y), std::round(p.z));
+      t.SetPosition(p);
+    } else {
+      t.SetLocalRotation(glm::normalize(glm::slerp(fromRot, toRot, e)));
+    }
+  }
+  void ApplyEnd() {
+    Transform& t = object->transform;
+    if (kind == TweenKind::Jump) {
+      Vec3 p = targetPos;
+      if (snapping) p = Vec3(std::round(p.x), std::round(p.y), std::round(p.z));
+      t.SetPosition(p);
+    } else {
+      t.SetLocalRotation(toRot);
+    }
+  }
+  void Complete() {
+    ended = true;
+    if (!object) return;
+    ApplyEnd();
+    if (onComplete && (!hasOwner || owner)) {
+      auto callback = std::move(onComplete);
+      callback();
+    }
+  }
+};
+
+}  // namespace detail
+
+namespace {
+
+std::vector<std::shared_ptr<detail::TweenState>>& Live() {
+  static std::vector<std::shared_ptr<detail::TweenState>> live;
+  return live;
+}
+
+// Ties the tween phase to the running engine: it lives in the engine's kept-across-loads scene, so it goes
+// (and takes every tween with it) when that engine goes.
+class TweenRunner : public Component, public EngineSystem {
+ public:
+  void Awake() override { Engine::Current().AddSystem(this); }
+  void OnDestroy() override {
+    if (Engine::HasCurrent()) Engine::Current().RemoveSystem(this);
+    Live().clear();
+  }
+  void Tweens(float dt) override {
+    auto snapshot = Live();  // completions may start or kill tweens
+    for (auto& s : snapshot) {
+      if (s->ended) continue;
+      if (!s->object) {
+        s->ended = true;
+        continue;
+      }
+      s->elapsed += static_cast<double>(dt);
+      if (s->elapsed >= static_cast<double>(s->duration) - 1e-6) {
+        s->Complete();
+      } else {
+        float t = static_cast<float>(s->elapsed / static_cast<double>(s->duration));
+        s->Apply(EaseValue(s->ease, t, s->amplitude, s->period));
+      }
+    }
+    std::erase_if(Live(), [](const auto& s) { return s->ended || !s->object; });
+  }
+};
+
+Ref<TweenRunner>& Runner() {
+  static Ref<TweenRunner> runner;
+  return runner;
+}
+
+void EnsureRunner() {
+  if (Runner() || !Engine::HasCurrent()) return;
+  SceneObject* o = Engine::Current().persistentScene().CreateObject("TweenRunner");
+  Runner() = Ref<TweenRunner>(o->AddComponent<TweenRunner>());
+}
+
+}  // namespace
+
+Tween Tween::Start(std::shared_ptr<detail::TweenState> state) {
+  EnsureRunner();
+  Live().push_back(state);
+  return Tween(state);
+}
+
+Tween Tween::DoJump(Transform& transform, const Vec3& targetWorldPos, float jumpPower, int numJumps,
+                    float duration, bool snapping) {
+  auto s = std::make_shared<detail::TweenState>();
+  s->kind = detail::TweenKind::Jump;
+  s->object = Ref<SceneObject>(&transform.object());
+  s->duration = std::max(duration, 0.f);
+  s->startPos = transform.position();
+  s->targetPos = targetWorldPos;
+  s->jumpPower = jumpPower;
+  s->numJumps = std::max(numJumps, 1);
+  s->snapping = snapping;
+  return Start(std::move(s));
+}
+
+Tween Tween::DoLocalRotate(Transform& transform, const Vec3& targetEuler, float duration) {
+  auto s = std::make_shared<detail::TweenState>();
+  s->kind = detail::TweenKind::LocalRotate;
+  s->object = Ref<SceneObject>(&transform.object());
+  s->duration = std::max(duration, 0.f);
+  s->fromRot = transform.localRotation();
+  s->toRot = Euler(targetEuler);
+  // The shorter way round: the two quaternions for one rotation differ in sign.
+  if (glm::dot(s->fromRot, s->toRot) < 0) s->fromRot = -s->fromRot;
+  return Start(std::move(s));
+}
+
+Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
+  if (auto s = state_.lock()) {
+    s->ease = ease;
+    s->amplitude = amplitude;
+    s->period = period;
+  }
+  return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+  if (auto s = state_.lock()) {
+    s->onComplete = std::move(callback);
+    s->hasOwner = false;
+    s->owner.reset();
+  }
+  return *this;
+}
+
+Tween& Tween::OnComplete(Component* owner, std::function<void()> callback) {
+  if (auto s = state_.lock()) {
+    s->onComplete = std::move(callback);
+    s->hasOwner = true;
+    s->owner = Ref<Component>(owner);
+  }
+  return *this;
+}
+
+void Tween::Kill(bool complete) {
+  auto s = state_.lock();
+  if (!s || s->ended) return;
+  if (complete)
+    s->Complete();
+  else
+    s->ended = true;
+}
+
+bool Tween::IsActive() const {
+  auto s = state_.lock();
+  return s && !s->ended && s->object;
+}
+
+float Tween::elapsed() const {
+  auto s = state_.lock();
+  return s ? static_cast<float>(s->elapsed) : 0;
+}
+
+float Tween::duration() const {
+  auto s = state_.lock();
+  return s ? s->duration : 0;
+}
+
+int Tween::LiveCount() {
+  int n = 0;
+  for (auto& s : Live())
+    if (!s->ended && s->object) ++n;
+  return n;
+}
+
+void Tween::KillAll() {
+  for (auto& s : Live()) s->ended = true;
+  Live().clear();
+}
+
+}  // namespace rt

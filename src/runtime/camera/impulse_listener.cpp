@@ -1,0 +1,16 @@
+#include "runtime/camera/impulse_listener.h"
+
+#include "runtime/assets/registry.h"
+#include "runtime/camera/impulse_source.h"
+
+namespace rt {
+
+Vec3 ImpulseListener::Displacement(const Vec3& where, double time) const {
+  Vec3 sum{0, 0, 0};
+  for (const ImpulseSource* source : ImpulseSource::All()) sum += source->Displacement(where, time);
+  return sum * gain;
+}
+
+RT_REGISTER_COMPONENT(ImpulseListener) { type.Field("gain", &ImpulseListener::gain); }
+
+}  // namespace rt

@@ -1,0 +1,121 @@
+#include "runtime/camera/virtual_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/animation/animator.h"
+#include "runtime/assets/registry.h"
+#include "runtime/camera/impulse_listener.h"
+#include "runtime/loop/time.h"
+
+namespace rt {
+
+namespace {
+std::vector<Ref<VirtualCamera>>& Cameras() {
+  static std::vector<Ref<VirtualCamera>> cameras;
+  return cameras;
+}
+
+std::uint64_t NextStamp() {
+  static std::uint64_t counter = 0;
+  return ++counter;
+}
+
+// The share of the remaining gap closed in `dt` when `seconds` close 99% of it.
+float DampFraction(float seconds, float dt) {
+  if (seconds <= 0) return 1.f;
+  constexpr float kLogResidual = 4.60517f;  // -ln(0.01)
+  return 1.f - std::exp(-kLogResidual * dt / seconds);
+}
+}  // namespace
+
+void VirtualCamera::Awake() {
+  Cameras().push_back(Ref<VirtualCamera>(this));
+  seenPriority_ = priority;
+}
+
+void VirtualCamera::OnEnable() {
+  snap_ = true;
+  Stamp();
+}
+
+void VirtualCamera::OnDestroy() {
+  std::erase_if(Cameras(), [this](const Ref<VirtualCamera>& r) { return !r || r.get() == this; });
+}
+
+void VirtualCamera::Stamp() {
+  stamp_ = NextStamp();
+  seenPriority_ = priority;
+}
+
+std::vector<VirtualCamera*> VirtualCamera::All() {
+  auto& list = Cameras();
+  std::erase_if(list, [](const Ref<VirtualCamera>& r) { return !r || r->destroyed(); });
+  std::vector<VirtualCamera*> out;
+  out.reserve(list.size());
+  for (auto& r : list) out.push_back(r.get());
+  return out;
+}
+
+void VirtualCamera::NoticePriorityChanges() {
+  for (VirtualCamera* c : All())
+    if (c->priority != c->seenPriority_) c->Stamp();
+}
+
+bool VirtualCamera::Outranks(const VirtualCamera& a, const VirtualCamera& b) {
+  if (a.priority != b.priority) return a.priority > b.priority;
+  return a.stamp_ > b.stamp_;
+}
+
+void VirtualCamera::UpdateCameraState(float dt) {
+  if (updatedFrame_ == Time::frameCount()) return;
+  updatedFrame_ = Time::frameCount();
+  Transform& t = transform();
+  Vec3 position = t.position();
+  if (SceneObject* target = follow.get()) {
+    Vec3 desired = target->transform.position() + followOffset;
+    if (snap_) {
+      position = desired;
+    } else {
+      for (int i = 0; i < 3; ++i) position[i] += (desired[i] - position[i]) * DampFraction(damping[i], dt);
+    }
+  }
+  Quat rotation = t.rotation();
+  if (SceneObject* target = lookAt.get()) {
+    Vec3 toAim = target->transform.position() + trackedObjectOffset - position;
+    if (glm::length(toAim) > 1e-5f) {
+      Quat desired = LookRotation(toAim);
+      rotation = snap_ ? desired : Slerp(rotation, desired, DampFraction(aimDamping, dt));
+    }
+  }
+  t.SetPosition(position);
+  t.SetRotation(rotation);
+  snap_ = false;
+}
+
+CameraPose VirtualCamera::BasePose() const {
+  float lens = fieldOfView;
+  // An animator on the camera kicks the lens by its animated "fieldOfView" value (degrees).
+  if (const Animator* animator = object().GetComponent<Animator>()) lens += animator->GetValue("fieldOfView", 0.f);
+  return {transform().position(), transform().rotation(), lens};
+}
+
+CameraPose VirtualCamera::State() const {
+  CameraPose pose = BasePose();
+  for (ImpulseListener* listener : object().GetComponents<ImpulseListener>())
+    if (listener->isActiveAndEnabled()) pose.position += listener->Displacement(pose.position, Time::time());
+  return pose;
+}
+
+RT_REGISTER_COMPONENT(VirtualCamera) {
+  type.Field("priority", &VirtualCamera::priority)
+      .Field("follow", &VirtualCamera::follow)
+      .Field("lookAt", &VirtualCamera::lookAt)
+      .Field("followOffset", &VirtualCamera::followOffset)
+      .Field("trackedObjectOffset", &VirtualCamera::trackedObjectOffset)
+      .Field("damping", &VirtualCamera::damping)
+      .Field("aimDamping", &VirtualCamera::aimDamping)
+      .Field("fieldOfView", &VirtualCamera::fieldOfView);
+}
+
+}  // namespace rt

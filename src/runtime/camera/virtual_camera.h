@@ -1,0 +1,56 @@
+#pragma once
+// A camera placement the brain can show: a priority, a position stage that keeps it at an offset from its follow
+// target, and an aim stage that keeps its look-at target framed. It lives on its own object, whose activity counts.
+#include <cstdint>
+#include <vector>
+
+#include "runtime/camera/camera_pose.h"
+#include "runtime/scene/component.h"
+
+namespace rt {
+
+class VirtualCamera : public Component {
+ public:
+  // The brain shows the active camera with the highest priority; a tie goes to the one most recently changed
+  // in priority or switched on. Written directly by game code; the brain notices changes.
+  int priority = 10;
+  Ref<SceneObject> follow;  // position stage target; without one the camera stays where its object is
+  Ref<SceneObject> lookAt;  // aim stage target; without one the camera keeps its object's rotation
+  Vec3 followOffset{0, 0, -10};      // from the follow target, in world axes
+  Vec3 trackedObjectOffset{0, 0, 0};  // from the look-at target, in world axes: the point kept framed
+  Vec3 damping{1, 1, 1};             // position stage, seconds per axis to close 99% of a gap; 0 snaps
+  float aimDamping = 0.5f;           // aim stage, seconds to close 99% of a turn; 0 snaps
+  float fieldOfView = 60.f;          // lens, vertical degrees
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+
+  // Moves the camera toward its targets by `dt` seconds and writes the pose to its object; once per frame at most.
+  // The first update after the camera is switched on snaps to its targets.
+  void UpdateCameraState(float dt);
+  // Where the camera is, with any shake of its impulse listener on top.
+  CameraPose State() const;
+  // The pose without shake: the object's own pose, and the lens with any kick of an animator on the object.
+  CameraPose BasePose() const;
+
+  // Orders cameras of equal priority: higher is more recent.
+  std::uint64_t priorityStamp() const { return stamp_; }
+  // Whether `a` wins over `b` for the live slot.
+  static bool Outranks(const VirtualCamera& a, const VirtualCamera& b);
+
+  // Every live camera, active or not.
+  static std::vector<VirtualCamera*> All();
+  // Stamps the cameras whose priority changed since the last look, in the order of All().
+  static void NoticePriorityChanges();
+
+ private:
+  void Stamp();
+
+  std::uint64_t stamp_ = 0;
+  int seenPriority_ = 0;
+  bool snap_ = true;
+  std::int64_t updatedFrame_ = -1;
+};
+
+}  // namespace rt

@@ -1,0 +1,234 @@
+#include "runtime/ui/ui_system.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "runtime/core/log.h"
+#include "runtime/input/input.h"
+#include "runtime/loop/engine.h"
+#include "runtime/ui/button.h"
+#include "runtime/ui/canvas.h"
+#include "runtime/ui/ui_image.h"
+#include "runtime/ui/slider.h"
+#include "runtime/ui/text.h"
+
+namespace rt {
+namespace {
+
+class UISystem : public EngineSystem {
+ public:
+  int order() const override { return 100; }  // after cameras and ropes: the interface is drawn last
+  void LateWork(float) override {
+    UI::Layout();
+    UI::RoutePointer();
+  }
+};
+
+struct LaidOut {
+  Ref<SceneObject> object;
+  ScreenRect rect;
+  float scale = 1;
+};
+
+struct State {
+  Vec2 screen = UI::defaultScreenSize();
+  int retained = 0;
+  std::unique_ptr<UISystem> system;
+  std::vector<LaidOut> laidOut;  // draw order
+  int nextObserver = 1;
+  std::vector<std::pair<int, UI::CanvasObserver>> observers;
+  // The press in progress: whether it began on the interface, on what, and the slider it drags.
+  bool pressActive = false;
+  bool pressOnUI = false;
+  Ref<SceneObject> pressTarget;
+  Ref<Slider> dragged;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+void Visit(SceneObject& object, const ScreenRect& parent, float scale, bool root) {
+  if (!root && !object.activeSelf()) return;
+  ScreenRect rect = parent;
+  if (UIRect* r = object.GetComponent<UIRect>()) {
+    if (!root) rect = r->Place(parent, scale);
+    r->SetScreenRect(rect);
+  }
+  S().laidOut.push_back(LaidOut{Ref<SceneObject>(&object), rect, scale});
+  for (auto& child : object.children()) Visit(*child, rect, scale, false);
+}
+
+// What the pointer reaches on `object`: a pressable button, a slider, or a blocking image.
+bool TakesPointer(const SceneObject& object) {
+  if (auto* b = object.GetComponent<Button>(); b && b->CanPress()) return true;
+  if (auto* s = object.GetComponent<Slider>(); s && s->interactable && s->isActiveAndEnabled()) return true;
+  for (UIImage* i : object.GetComponents<UIImage>())
+    if (i->raycastTarget && i->isActiveAndEnabled()) return true;
+  return false;
+}
+
+void DragTo(Slider& slider, Vec2 pointer) {
+  ScreenRect rect;
+  for (auto& e : S().laidOut)
+    if (e.object.get() == &slider.object()) rect = e.rect;
+  float width = rect.size().x;
+  slider.SetNormalizedValue(width > 0 ? (pointer.x - rect.min.x) / width : 0.f);
+}
+
+SceneObject* FindInScenes(std::string_view path) {
+  Engine& engine = Engine::Current();
+  if (SceneObject* o = engine.activeScene().Find(path)) return o;
+  return engine.persistentScene().Find(path);
+}
+
+}  // namespace
+
+Vec2 UI::screenSize() { return S().screen; }
+void UI::SetScreenSize(Vec2 pixels) { S().screen = pixels; }
+
+void UI::Layout() {
+  State& s = S();
+  s.laidOut.clear();
+  if (!Engine::HasCurrent()) return;
+  Engine& engine = Engine::Current();
+  std::vector<Canvas*> canvases;
+  for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+    for (Canvas* c : scene->FindObjectsOfType<Canvas>()) {
+      // A canvas inside another is laid out as part of it.
+      SceneObject* parent = c->object().parent();
+      if (c->isActiveAndEnabled() && !(parent && parent->GetComponentInParent<Canvas>())) canvases.push_back(c);
+    }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  ScreenRect screen{{0, 0}, s.screen};
+  for (Canvas* c : canvases) Visit(c->object(), screen, c->ScaleFactor(s.screen), true);
+}
+
+std::vector<UIDrawItem> UI::DrawItems() {
+  std::vector<UIDrawItem> out;
+  for (auto& e : S().laidOut) {
+    SceneObject* o = e.object.get();
+    if (!o) continue;
+    for (auto& c : o->components()) {
+      if (!c->isActiveAndEnabled()) continue;
+      UIDrawItem item{UIDrawItem::Kind::Image, e.rect, o, nullptr, nullptr, nullptr, e.scale};
+      if (auto* i = dynamic_cast<UIImage*>(c.get())) {
+        item.image = i;
+      } else if (auto* t = dynamic_cast<Text*>(c.get())) {
+        item.kind = UIDrawItem::Kind::Text;
+        item.text = t;
+      } else if (auto* sl = dynamic_cast<Slider*>(c.get())) {
+        item.kind = UIDrawItem::Kind::Slider;
+        item.slider = sl;
+      } else {
+        continue;
+      }
+      out.push_back(item);
+    }
+  }
+  return out;
+}
+
+bool UI::ScreenRectOf(std::string_view path, ScreenRect& out) {
+  for (auto& e : S().laidOut)
+    if (SceneObject* o = e.object.get(); o && o->Path() == path) {
+      out = e.rect;
+      return true;
+    }
+  return false;
+}
+
+const SceneObject* UI::HitTest(Vec2 pixels) {
+  Layout();
+  auto& laidOut = S().laidOut;
+  for (auto it = laidOut.rbegin(); it != laidOut.rend(); ++it) {
+    SceneObject* o = it->object.get();
+    if (o && it->rect.Contains(pixels) && TakesPointer(*o)) return o;
+  }
+  return nullptr;
+}
+
+bool UI::PointerOverUI() {
+  if (S().pressActive) return S().pressOnUI;
+  return HitTest(Input::mousePosition()) != nullptr;
+}
+
+bool UI::PressButton(std::string_view path) {
+  SceneObject* o = Engine::HasCurrent() ? FindInScenes(path) : nullptr;
+  if (!o) {
+    Log::Warning("No button to press: no object at '" + std::string(path) + "'");
+    return false;
+  }
+  Button* b = o->GetComponent<Button>();
+  if (!b) {
+    Log::Warning("No button to press: '" + std::string(path) + "' has no Button", o);
+    return false;
+  }
+  return b->Press();
+}
+
+void UI::RoutePointer() {
+  State& s = S();
+  const InputFrame& f = Input::frame();
+  for (const std::string& path : f.buttonPresses) PressButton(path);
+  Vec2 at = f.pointerPosition;
+  if (f.pointerDown) {
+    const SceneObject* hit = HitTest(at);
+    s.pressActive = true;
+    s.pressOnUI = hit != nullptr;
+    s.pressTarget = Ref<SceneObject>(const_cast<SceneObject*>(hit));
+    Slider* slider = hit ? hit->GetComponent<Slider>() : nullptr;
+    s.dragged = Ref<Slider>(slider && slider->interactable ? slider : nullptr);
+  }
+  if (Slider* slider = s.dragged.get(); slider && (f.pointerHeld || f.pointerDown || f.pointerUp)) DragTo(*slider, at);
+  bool ended = f.pointerUp || !f.pointerHeld;  // a source that stops reporting the pointer ends the press too
+  if (ended && s.pressActive) {
+    SceneObject* target = s.pressTarget.get();
+    // A button fires when the press ends over the button it began on.
+    if (f.pointerUp && target && HitTest(at) == target)
+      if (Button* b = target->GetComponent<Button>()) b->Press();
+    s.pressActive = false;
+    s.pressOnUI = false;
+    s.pressTarget.reset();
+    s.dragged.reset();
+  }
+}
+
+int UI::AddCanvasObserver(CanvasObserver observer) {
+  S().observers.emplace_back(S().nextObserver, std::move(observer));
+  return S().nextObserver++;
+}
+
+void UI::RemoveCanvasObserver(int id) {
+  std::erase_if(S().observers, [id](auto& o) { return o.first == id; });
+}
+
+void UI::NotifyCanvas(const Canvas& canvas, bool shown) {
+  auto observers = S().observers;
+  for (auto& [id, fn] : observers) fn(canvas, shown);
+}
+
+void UI::Retain() {
+  State& s = S();
+  if (s.retained++ > 0 || !Engine::HasCurrent()) return;
+  s.system = std::make_unique<UISystem>();
+  Engine::Current().AddSystem(s.system.get());
+}
+
+void UI::Release() {
+  State& s = S();
+  if (s.retained == 0 || --s.retained > 0) return;
+  if (s.system && Engine::HasCurrent()) Engine::Current().RemoveSystem(s.system.get());
+  s.system.reset();
+  s.laidOut.clear();
+  s.pressActive = s.pressOnUI = false;
+  s.pressTarget.reset();
+  s.dragged.reset();
+}
+
+bool UI::attached() { return S().system != nullptr; }
+
+}  // namespace rt

@@ -1,0 +1,266 @@
+#include "runtime/animation/animator.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/animation/pose_library.h"
+#include "runtime/assets/instantiate.h"
+#include "runtime/assets/registry.h"
+#include "support/test_world.h"
+
+using namespace rt;
+
+namespace {
+
+// A bot root with a few bones of the humanoid rig, and its animator.
+struct Rig {
+  SceneObject* root;
+  SceneObject* hips;
+  SceneObject* arm;
+  SceneObject* leg;
+  Animator* animator;
+};
+
+Rig MakeBot(testing_support::TestWorld& world, const std::string& name = "Bot") {
+  Rig r;
+  r.root = world.Object(name);
+  SceneObject* model = world.Object("Model", r.root);
+  r.hips = world.Object("Hips", model);
+  r.hips->transform.SetLocalPosition({0, 1, 0});
+  SceneObject* spine = world.Object("Spine", r.hips);
+  SceneObject* chest = world.Object("Chest", spine);
+  r.arm = world.Object("UpperArm.R", chest);
+  r.leg = world.Object("UpperLeg.L", r.hips);
+  r.animator = r.root->AddComponent<Animator>();
+  AnimatorController::Preset("BotRig", r.animator->controller);
+  r.animator->Play("Idle");
+  return r;
+}
+
+AnimatorController Controller(const char* json) {
+  AnimatorController c;
+  FieldContext ctx;
+  EXPECT_TRUE(FieldCodec<AnimatorController>::Read(Json::parse(json), c, ctx)) << ctx.error;
+  return c;
+}
+
+}  // namespace
+
+TEST(Animator, UnknownStateLogsAWarningNamingStateAndObjectAndChangesNothing) {
+  testing_support::TestWorld world;
+  Rig bot = MakeBot(world, "Passenger 3");
+  bot.animator->Play("Sitting");
+  world.Frames(10);
+  float time = bot.animator->stateTime();
+  bot.animator->Play("Moonwalk");
+  EXPECT_EQ(bot.animator->currentState(), "Sitting");
+  EXPECT_FLOAT_EQ(bot.animator->stateTime(), time);
+  ASSERT_EQ(world.log().Count("Moonwalk"), 1);
+  for (const auto& e : world.log().entries())
+    if (e.message.find("Moonwalk") != std::string::npos) {
+      EXPECT_EQ(e.level, LogLevel::Warning);
+      EXPECT_NE(e.message.find("Passenger 3"), std::string::npos) << e.message;
+    }
+}
+
+TEST(Animator, EveryStateTheGameNamesIsOnTheBotRig) {
+  AnimatorController rig;
+  ASSERT_TRUE(AnimatorController::Preset("BotRig", rig));
+  for (const char* state :
+       {"Idle", "Waving", "Sitting Talking", "Sitting Laughing", "Cheering While Sitting and talking neighbor",
+        "Sitting Clapping", "Cheering", "Floating", "Getting Up 2", "Swing Dancing", "Surprise", "Getting Up Slowly",
+        "Running", "Sitting", "SittingTalking", "Jumping", "Walking", "SittingIdle", "Talking", "Typing"}) {
+    EXPECT_TRUE(rig.HasState(state)) << state;
+    EXPECT_NE(PoseLibrary::Find(state), nullptr) << state;
+  }
+}
+
+TEST(Animator, AOneShotReportsItsEndAndALoopNever) {
+  testing_support::TestWorld world;
+  Rig bot = MakeBot(world);
+  bot.animator->Play("Getting Up Slowly");
+  const float length = bot.animator->controller.FindState("Getting Up Slowly")->length;
+  world.RunFor(length - 0.1);
+  EXPECT_FALSE(bot.animator->IsFinished());
+  world.RunFor(0.1);
+  EXPECT_TRUE(bot.animator->IsFinished());
+  EXPECT_EQ(bot.animator->currentState(), "Getting Up Slowly") << "it holds its last pose";
+
+  bot.animator->Play("Running");
+  world.RunFor(5);
+  EXPECT_FALSE(bot.animator->IsFinished());
+  // A one-shot that names a next state moves on to it.
+  bot.animator->Play("Getting Up 2");
+  world.RunFor(bot.animator->controller.FindState("Getting Up 2")->length + 0.05);
+  EXPECT_EQ(bot.animator->currentState(), "Idle");
+}
+
+TEST(Animator, DrivesTheBonesWhileEnabledAndLeavesThemWhenDisabled) {
+  testing_support::TestWorld world;
+  Rig bot = MakeBot(world);
+  world.Frames(2);
+  const Quat restArm = bot.arm->transform.localRotation();
+  bot.animator->Play("Waving");
+  world.RunFor(0.5);
+  EXPECT_GT(Angle(bot.arm->transform.localRotation(), restArm), 100) << "the waving arm is raised";
+  bot.animator->Play("Sitting");
+  world.RunFor(0.5);
+  EXPECT_GT(Angle(bot.leg->transform.localRotation(), Identity()), 60) << "seated: the thigh is forward";
+
+  // Switched off: the ragdoll owns the bones and nothing puts them back.
+  bot.animator->SetEnabled(false);
+  const Quat flung = Euler(10, 20, 30);
+  bot.arm->transform.SetLocalRotation(flung);
+  bot.hips->transform.SetLocalPosition({3, 0.2f, 1});
+  world.RunFor(1);
+  EXPECT_TRUE(SameRotation(bot.arm->transform.localRotation(), flung));
+  EXPECT_EQ(bot.hips->transform.localPosition(), Vec3(3, 0.2f, 1));
+
+  // Back on, it blends from where the bones lie into its pose, the bones back in their places.
+  bot.animator->SetEnabled(true);
+  bot.animator->Play("Idle");
+  world.Frame();
+  EXPECT_LT(Angle(bot.arm->transform.localRotation(), flung), 30) << "no snap on the first frame";
+  world.RunFor(1);
+  EXPECT_LT(Angle(bot.arm->transform.localRotation(), restArm), 15);
+  EXPECT_TRUE(Approximately(bot.hips->transform.localPosition(), Vec3(0, 1, 0)));
+}
+
+TEST(Animator, ACloneDrivesItsOwnBones) {
+  testing_support::TestWorld world;
+  Rig bot = MakeBot(world);
+  world.Frame();
+  SceneObject* copy = Instantiate(*bot.root);
+  copy->GetComponent<Animator>()->Play("Sitting");
+  world.RunFor(0.5);
+  EXPECT_GT(Angle(copy->Find("Model/Hips/UpperLeg.L")->transform.localRotation(), Identity()), 60);
+  EXPECT_LT(Angle(bot.leg->transform.localRotation(), Identity()), 5) << "the original still idles";
+}
+
+TEST(Animator, ParametersPickTheVariantAndTheCycleOffset) {
+  testing_support::TestWorld world;
+  Rig a = MakeBot(world, "A");
+  Rig b = MakeBot(world, "B");
+  a.animator->SetInteger("randomAnimationID", 2);
+  b.animator->SetInteger("randomAnimationID", 3);
+  a.animator->Play("Getting Up Slowly");
+  b.animator->Play("Getting Up Slowly");
+  EXPECT_EQ(b.animator->GetInteger("randomAnimationID"), 3);
+  world.RunFor(1);
+  // Odd variants mirror the pose: the two bots' left thighs differ.
+  EXPECT_GT(Angle(a.leg->transform.localRotation(), b.leg->transform.localRotation()), 0.5f);
+
+  a.animator->SetFloat("offset", 0.5f);
+  a.animator->Play("Surprise");
+  EXPECT_FLOAT_EQ(a.animator->GetFloat("offset"), 0.5f);
+  EXPECT_NEAR(a.animator->normalizedTime(), 0.5f, 1e-6f);
+}
+
+TEST(Animator, PlaybackModeFreezesUntilStopped) {
+  testing_support::TestWorld world;
+  Rig bot = MakeBot(world);
+  bot.animator->Play("Sitting");
+  bot.animator->StartPlayback();
+  world.Frames(30);
+  EXPECT_EQ(bot.animator->stateTime(), 0);
+  bot.animator->StopPlayback();
+  world.Frames(30);
+  EXPECT_NEAR(bot.animator->stateTime(), 0.5f, 1e-3f);
+}
+
+TEST(Animator, SettingsTriggersSlideThePanel) {
+  testing_support::TestWorld world;
+  auto* animator = world.Object("Settings")->AddComponent<Animator>();
+  animator->controller = Controller(R"("SettingsPanel")");
+  std::vector<std::string> seen;
+  Animator::SetObserver({[&](const Animator&, const std::string& from, const std::string& to) {
+                           seen.push_back(from + ">" + to);
+                         },
+                         [&](const Animator&, const std::string& trigger) { seen.push_back(trigger); }});
+  world.Frame();
+  EXPECT_EQ(animator->GetValue("panelSlide", -1), 0);
+  animator->SetTrigger("SettingsOpen");
+  world.Frames(3);
+  float opening = animator->GetValue("panelSlide");
+  EXPECT_GT(opening, 0);
+  EXPECT_LT(opening, 1);
+  world.RunFor(0.5);
+  EXPECT_FLOAT_EQ(animator->GetValue("panelSlide"), 1);
+  animator->SetTrigger("SettingsClose");
+  world.RunFor(0.5);
+  EXPECT_FLOAT_EQ(animator->GetValue("panelSlide"), 0);
+  EXPECT_EQ(animator->currentState(), "Closed");
+  Animator::SetObserver({});
+  EXPECT_EQ(seen, (std::vector<std::string>{">Closed", "SettingsOpen", "Closed>Open", "SettingsClose", "Open>Close",
+                                            "Close>Closed"}));
+
+  animator->SetTrigger("SettingsToggle");
+  EXPECT_TRUE(world.log().Contains("SettingsToggle"));
+  EXPECT_FALSE(animator->IsTriggerSet("SettingsToggle"));
+}
+
+TEST(Animator, CameraKickRisesAndSettlesAndStopsWhenSwitchedOff) {
+  testing_support::TestWorld world;
+  auto* animator = world.Object("CM vcam")->AddComponent<Animator>();
+  animator->controller = Controller(R"("CameraFieldOfView")");
+  world.Frame();
+  EXPECT_EQ(animator->currentState(), "Idle");
+  animator->Play("ShakeCamFOV2");
+  float peak = 0;
+  for (int i = 0; i < 90; ++i) {
+    world.Frame();
+    peak = std::max(peak, animator->GetValue("fieldOfView"));
+  }
+  EXPECT_GT(peak, 4);
+  EXPECT_EQ(animator->currentState(), "Idle");
+  EXPECT_NEAR(animator->GetValue("fieldOfView"), 0, 1e-4f);
+
+  animator->Play("ShakeCamFOV");
+  world.Frames(6);
+  EXPECT_GT(animator->GetValue("fieldOfView"), 1);
+  animator->SetEnabled(false);
+  EXPECT_EQ(animator->GetValue("fieldOfView", 0), 0) << "a switched-off animator animates nothing";
+}
+
+TEST(Animator, ControllerFromSceneDataIsCheckedAndRoundTrips) {
+  AnimatorController c = Controller(R"({"preset": "SettingsPanel", "blendTime": 0.1,
+      "states": [{"name": "Peek", "length": 0.5, "loop": false, "next": "Closed",
+                  "curves": {"panelSlide": [[0, 0], [0.5, 0.3], [1, 0]]}}],
+      "transitions": [{"trigger": "SettingsPeek", "to": "Peek", "from": "Closed"}]})");
+  EXPECT_TRUE(c.HasState("Open"));
+  EXPECT_TRUE(c.HasState("Peek"));
+  ASSERT_NE(c.FindTransition("SettingsPeek", "Closed"), nullptr);
+  EXPECT_EQ(c.FindTransition("SettingsPeek", "Open"), nullptr);
+  AnimatorController back;
+  FieldContext ctx;
+  ASSERT_TRUE(FieldCodec<AnimatorController>::Read(FieldCodec<AnimatorController>::Write(c), back, ctx)) << ctx.error;
+  EXPECT_EQ(back.StateNames(), c.StateNames());
+  EXPECT_EQ(back.transitions.size(), c.transitions.size());
+  EXPECT_TRUE(back.FindState("Peek")->curves.at("panelSlide") == c.FindState("Peek")->curves.at("panelSlide"));
+
+  struct Bad {
+    const char* json;
+    const char* says;
+  } bad[] = {
+      {R"("Ballet")", "not 'Ballet'"},
+      {R"({"defaultState": "Nowhere", "states": [{"name": "A"}]})", "not 'Nowhere'"},
+      {R"({"states": [{"name": "A", "length": 0}]})", "/states/0/length"},
+      {R"({"states": [{"name": "A", "next": "B"}]})", "not 'B'"},
+      {R"({"states": [{"name": "A", "curves": {"x": [[0]]}}]})", "/states/0/curves/x/0"},
+      {R"({"transitions": [{"trigger": "Go"}]})", "/transitions/0"},
+      {"12", "expected a controller"},
+  };
+  for (const auto& b : bad) {
+    AnimatorController out;
+    FieldContext fc;
+    fc.pointer = "/components/0/controller";
+    EXPECT_FALSE(FieldCodec<AnimatorController>::Read(Json::parse(b.json), out, fc)) << b.json;
+    EXPECT_NE(fc.error.find(b.says), std::string::npos) << b.json << " gave " << fc.error;
+  }
+}
+
+TEST(Animator, IsRegisteredWithItsFields) {
+  const ComponentType* type = Registry::Get().Find("Animator");
+  ASSERT_NE(type, nullptr);
+  EXPECT_NE(type->FindField("controller"), nullptr);
+  EXPECT_NE(type->FindOperation("StopPlayback"), nullptr);
+}

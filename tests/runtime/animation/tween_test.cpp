@@ -1,0 +1,152 @@
+#include "runtime/animation/tween.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/scene/scene_object.h"
+#include "support/test_world.h"
+
+using namespace rt;
+
+TEST(Tween, JumpEndsAtTheTargetAndPeaksJumpPowerAboveTheStraightPath) {
+  testing_support::TestWorld world;
+  SceneObject* bot = world.Object("bot");
+  bot->transform.SetPosition({0, 0, 0});
+  const Vec3 target{4, 2, 6};
+  int completions = 0;
+  Tween::DoJump(bot->transform, target, 1.5f, 1, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+
+  float highest = -1;
+  for (int frame = 0; frame < 29; ++frame) {
+    world.Frame();
+    Vec3 p = bot->transform.position();
+    float along = p.x / target.x;  // share of the way covered
+    highest = std::max(highest, p.y - target.y * along);
+  }
+  EXPECT_NEAR(highest, 1.5f, 0.02f);
+  EXPECT_EQ(completions, 0) << "0.5 s take 30 frames";
+  world.Frame();
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(bot->transform.position(), target);
+  world.Frames(5);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(Tween::LiveCount(), 0);
+}
+
+TEST(Tween, JumpUnderAParentLandsOnTheWorldTargetAndSnaps) {
+  testing_support::TestWorld world;
+  SceneObject* vehicle = world.Object("vehicle");
+  vehicle->transform.SetPosition({10, 0, 0});
+  vehicle->transform.SetRotation(Euler(0, 90, 0));
+  SceneObject* bot = world.Object("bot", vehicle);
+  Tween::DoJump(bot->transform, {12.4f, 1.6f, -3.2f}, 1, 2, 0.25f, /*snapping=*/true).SetEase(Ease::InFlash);
+  world.Frames(2);
+  Vec3 mid = bot->transform.position();
+  EXPECT_EQ(mid, glm::round(mid)) << "snapped to whole units on the way";
+  world.Frames(20);
+  EXPECT_TRUE(Approximately(bot->transform.position(), Vec3(12, 2, -3)));
+}
+
+TEST(Tween, TwoRotationsOnOneTransformBothComplete) {
+  testing_support::TestWorld world;
+  SceneObject* bot = world.Object("bot");
+  bot->transform.SetLocalRotation(Euler(0, 350, 0));
+  std::vector<std::string> done;
+  Tween::DoLocalRotate(bot->transform, {0, 10, 0}, 1.0f).OnComplete([&] { done.push_back("first"); });
+  world.Frame();
+  // The short way from 350 to 10 degrees passes 0, never 180.
+  float yaw = EulerAngles(bot->transform.localRotation()).y;
+  EXPECT_TRUE(yaw > 349 || yaw < 11) << yaw;
+  Tween::DoLocalRotate(bot->transform, {0, 10, 0}, 1.0f).OnComplete([&] { done.push_back("second"); });
+  EXPECT_EQ(Tween::LiveCount(), 2);
+  world.Frames(59);
+  EXPECT_EQ(done, std::vector<std::string>{"first"});
+  world.Frame();
+  EXPECT_EQ(done, (std::vector<std::string>{"first", "second"}));
+  EXPECT_TRUE(SameRotation(bot->transform.localRotation(), Euler(0, 10, 0)));
+  EXPECT_EQ(Tween::LiveCount(), 0);
+}
+
+TEST(Tween, ATweenOnADestroyedObjectEndsSilently) {
+  testing_support::TestWorld world;
+  SceneObject* bot = world.Object("bot");
+  SceneObject* keeper = world.Object("keeper");
+  auto* owner = keeper->AddComponent<Component>();
+  int calls = 0;
+  Tween::DoJump(bot->transform, {0, 0, 5}, 1, 1, 0.5f).OnComplete([&] { ++calls; });
+  Tween kept = Tween::DoLocalRotate(keeper->transform, {0, 90, 0}, 0.2f).OnComplete(owner, [&] { ++calls; });
+  world.Frame();
+  Destroy(bot);
+  Destroy(owner);
+  world.RunFor(1.0);
+  EXPECT_EQ(calls, 0) << "neither the destroyed object's tween nor the destroyed owner's completion runs";
+  EXPECT_FALSE(kept.IsActive());
+  EXPECT_TRUE(SameRotation(keeper->transform.localRotation(), Euler(0, 90, 0))) << "the owner-less tween still ends";
+  EXPECT_EQ(Tween::LiveCount(), 0);
+}
+
+TEST(Tween, KillStopsWhereItIsOrFinishes) {
+  testing_support::TestWorld world;
+  SceneObject* a = world.Object("a");
+  SceneObject* b = world.Object("b");
+  int calls = 0;
+  Tween ta = Tween::DoJump(a->transform, {0, 0, 10}, 0, 1, 1).SetEase(Ease::Linear).OnComplete([&] { ++calls; });
+  Tween tb = Tween::DoJump(b->transform, {0, 0, 10}, 0, 1, 1).OnComplete([&] { ++calls; });
+  world.Frames(30);
+  ta.Kill();
+  tb.Kill(/*complete=*/true);
+  world.Frames(60);
+  EXPECT_NEAR(a->transform.position().z, 5, 0.01f);
+  EXPECT_EQ(b->transform.position().z, 10);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Tween, CompletionMayStartTheNextTween) {
+  testing_support::TestWorld world;
+  SceneObject* bot = world.Object("bot");
+  bool turned = false;
+  Tween::DoJump(bot->transform, {0, 0, 2}, 1, 1, 0.1f).OnComplete([&] {
+    Tween::DoLocalRotate(bot->transform, {0, 180, 0}, 0.1f).OnComplete([&] { turned = true; });
+  });
+  world.Frames(20);
+  EXPECT_TRUE(turned);
+  EXPECT_TRUE(SameRotation(bot->transform.localRotation(), Euler(0, 180, 0)));
+}
+
+TEST(Tween, TweensEndWithTheirEngine) {
+  {
+    testing_support::TestWorld world;
+    Tween::DoJump(world.Object("bot")->transform, {0, 0, 2}, 1, 1, 5);
+    EXPECT_EQ(Tween::LiveCount(), 1);
+  }
+  testing_support::TestWorld world;
+  EXPECT_EQ(Tween::LiveCount(), 0);
+  SceneObject* bot = world.Object("bot");
+  Tween::DoJump(bot->transform, {0, 0, 2}, 1, 1, 0.1f);
+  world.Frames(10);
+  EXPECT_EQ(bot->transform.position(), Vec3(0, 0, 2)) << "a new engine advances tweens again";
+}
+
+TEST(Ease, EveryEaseStartsAtZeroAndEndsAtOne) {
+  for (size_t i = 0; i < EnumNames<Ease>::names.size(); ++i) {
+    Ease e = static_cast<Ease>(i);
+    EXPECT_NEAR(EaseValue(e, 0), 0, 1e-6f) << EnumNames<Ease>::names[i];
+    EXPECT_NEAR(EaseValue(e, 1), 1, 1e-5f) << EnumNames<Ease>::names[i];
+    EXPECT_NEAR(EaseValue(e, 1.5f), 1, 1e-5f) << "clamped: " << EnumNames<Ease>::names[i];
+  }
+  struct Case {
+    Ease ease;
+    float t, expected;
+  } cases[] = {{Ease::Linear, 0.3f, 0.3f},   {Ease::InQuad, 0.5f, 0.25f},    {Ease::OutQuad, 0.5f, 0.75f},
+               {Ease::InCubic, 0.5f, 0.125f}, {Ease::InOutSine, 0.5f, 0.5f}, {Ease::InOutCubic, 0.25f, 0.0625f}};
+  for (const auto& c : cases) EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5f);
+}
+
+TEST(Ease, FlashBlinksAheadAndBackTheDefaultOnce) {
+  // One blink: ahead of the plain quadratic in the first half, behind it in the second.
+  EXPECT_NEAR(EaseValue(Ease::InFlash, 0.25f), 0.0625f + 0.25f, 1e-5f);
+  EXPECT_NEAR(EaseValue(Ease::InFlash, 0.75f), 0.5625f - 0.25f, 1e-5f);
+  // Three blinks, each a third the size.
+  EXPECT_NEAR(EaseValue(Ease::InFlash, 1.f / 12, 3), 1.f / 144 + 0.25f / 3, 1e-5f);
+  // A period fades the blinks toward the end.
+  EXPECT_LT(std::fabs(EaseValue(Ease::OutFlash, 0.75f, 1, 2) - 0.9375f), std::fabs(EaseValue(Ease::OutFlash, 0.75f) - 0.9375f));
+}

@@ -1,0 +1,159 @@
+// Which virtual camera the main camera shows, how it blends between them, and how cameras follow and frame.
+#include "runtime/camera/camera_brain.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/camera/camera.h"
+#include "runtime/camera/virtual_camera.h"
+#include "support/test_world.h"
+
+namespace rt {
+namespace {
+
+class CameraBrainTest : public ::testing::Test {
+ protected:
+  CameraBrainTest() {
+    SceneObject* o = world.Object("Main Camera");
+    camera = o->AddComponent<Camera>();
+    brain = o->AddComponent<CameraBrain>();
+  }
+  // A still camera at `x` on the x axis, so the view's x tells which camera shows.
+  VirtualCamera* Cam(const char* name, int priority, float x) {
+    SceneObject* o = world.Object(name);
+    o->transform.SetPosition({x, 0, 0});
+    auto* c = o->AddComponent<VirtualCamera>();
+    c->priority = priority;
+    return c;
+  }
+  float ViewX() const { return camera->transform().position().x; }
+
+  testing_support::TestWorld world;
+  Camera* camera = nullptr;
+  CameraBrain* brain = nullptr;
+};
+
+TEST_F(CameraBrainTest, ShowsTheHighestActivePriority) {
+  Cam("Low", 10, 1);
+  VirtualCamera* high = Cam("High", 12, 2);
+  Cam("Mid", 11, 3);
+  world.Frame();
+  EXPECT_EQ(brain->activeVirtualCamera(), high);
+  EXPECT_FLOAT_EQ(ViewX(), 2);
+}
+
+TEST_F(CameraBrainTest, ASwitchedOffCameraNeverWins) {
+  VirtualCamera* shown = Cam("Shown", 10, 1);
+  VirtualCamera* hiddenObject = Cam("HiddenObject", 50, 2);
+  VirtualCamera* disabled = Cam("Disabled", 60, 3);
+  hiddenObject->object().SetActive(false);
+  disabled->SetEnabled(false);
+  world.Frames(3);
+  EXPECT_EQ(brain->activeVirtualCamera(), shown);
+  EXPECT_FLOAT_EQ(ViewX(), 1);
+}
+
+TEST_F(CameraBrainTest, ATieGoesToTheMostRecentlyRaisedOrSwitchedOn) {
+  VirtualCamera* a = Cam("A", 10, 1);
+  VirtualCamera* b = Cam("B", 10, 2);
+  world.Frame();
+  EXPECT_EQ(brain->activeVirtualCamera(), b);  // switched on last
+  a->priority = 9;
+  world.Frame();
+  a->priority = 10;  // raised back to the tie
+  world.Frame();
+  EXPECT_EQ(brain->activeVirtualCamera(), a);
+  b->object().SetActive(false);
+  b->object().SetActive(true);
+  world.Frame();
+  EXPECT_EQ(brain->activeVirtualCamera(), b);
+}
+
+TEST_F(CameraBrainTest, BlendsOverOneSecondEasingInAndOut) {
+  Cam("From", 10, 0);
+  VirtualCamera* to = Cam("To", 5, 10);
+  world.Frame();
+  ASSERT_FLOAT_EQ(ViewX(), 0);
+  to->priority = 20;
+  world.Frames(15);  // a quarter of the blend: eased in, so less than a quarter of the way
+  EXPECT_TRUE(brain->isBlending());
+  EXPECT_GT(ViewX(), 0.5f);
+  EXPECT_LT(ViewX(), 2.2f);
+  world.Frames(15);  // half way in time is half way in space
+  EXPECT_NEAR(ViewX(), 5, 0.3f);
+  world.Frames(31);
+  EXPECT_FALSE(brain->isBlending());
+  EXPECT_FLOAT_EQ(ViewX(), 10);
+}
+
+TEST_F(CameraBrainTest, ACutShowsTheNewCameraAtOnceAndTheFirstCameraIsNeverBlendedIn) {
+  VirtualCamera* first = Cam("First", 10, 4);
+  world.Frame();
+  EXPECT_FLOAT_EQ(ViewX(), 4);
+  brain->defaultBlendStyle = CameraBlendStyle::Cut;
+  first->priority = 1;
+  Cam("Second", 5, 7);
+  world.Frame();
+  EXPECT_FLOAT_EQ(ViewX(), 7);
+}
+
+TEST_F(CameraBrainTest, AnInterruptedBlendGoesOnFromTheViewOfThatMoment) {
+  Cam("A", 10, 0);
+  VirtualCamera* b = Cam("B", 1, 10);
+  VirtualCamera* c = Cam("C", 1, -10);
+  world.Frame();
+  b->priority = 20;
+  world.Frames(30);
+  float atSwitch = ViewX();
+  EXPECT_NEAR(atSwitch, 5, 0.3f);
+  c->priority = 30;
+  world.Frame();
+  EXPECT_NEAR(ViewX(), atSwitch, 0.2f);  // no jump
+  world.Frames(61);
+  EXPECT_FLOAT_EQ(ViewX(), -10);
+}
+
+TEST_F(CameraBrainTest, TheLensBlendsIntoTheCamerasFieldOfView) {
+  VirtualCamera* wide = Cam("Wide", 10, 0);
+  wide->fieldOfView = 80;
+  world.Frame();
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 80);
+  VirtualCamera* narrow = Cam("Narrow", 20, 0);
+  narrow->fieldOfView = 40;
+  world.Frames(30);
+  EXPECT_NEAR(camera->fieldOfView, 60, 1.5f);
+  world.Frames(31);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 40);
+}
+
+TEST_F(CameraBrainTest, FollowsAtItsOffsetAndKeepsTheTrackedPointCentred) {
+  SceneObject* target = world.Object("Target");
+  target->transform.SetPosition({0, 0, 20});
+  VirtualCamera* cam = Cam("Follow", 10, 0);
+  cam->follow = target;
+  cam->lookAt = target;
+  cam->followOffset = {0, 3, -8};
+  cam->trackedObjectOffset = {0, 1, 0};
+  world.Frame();  // a camera switched on snaps to its place
+  EXPECT_TRUE(Approximately(camera->transform().position(), Vec3(0, 3, 12)));
+  Vec3 framed = camera->WorldToScreenPoint({0, 1, 20});
+  EXPECT_NEAR(framed.x, camera->pixelWidth / 2.f, 0.5f);
+  EXPECT_NEAR(framed.y, camera->pixelHeight / 2.f, 0.5f);
+
+  target->transform.SetPosition({0, 0, 30});
+  world.Frame();  // damped: it lags behind
+  float z = camera->transform().position().z;
+  EXPECT_GT(z, 12.1f);
+  EXPECT_LT(z, 21.f);
+  world.RunFor(1.5);  // one second of damping closes almost all of the gap
+  EXPECT_NEAR(camera->transform().position().z, 22, 0.05f);
+}
+
+TEST_F(CameraBrainTest, WithNoActiveCameraTheViewStaysWhereItIs) {
+  camera->transform().SetPosition({1, 2, 3});
+  world.Frame();
+  EXPECT_EQ(brain->activeVirtualCamera(), nullptr);
+  EXPECT_TRUE(Approximately(camera->transform().position(), Vec3(1, 2, 3)));
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,584 @@
+#!/usr/bin/env python3
+"""Writes the game's prefabs, level scenes and build list from the level table below.
+
+The JSON files under assets/ are what the game reads; this script keeps them consistent. Edit a level here
+and run `tools/levels/make_levels.py`, or edit the JSON directly for a one-off change.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from scene_kit import box, comp, mesh, obj, prefab, solid_box, write_json  # noqa: E402
+
+ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+
+# Fixed heights the game's rules rely on.
+RELEASE_HEIGHT = 15
+LOCK_HEIGHT = 42
+GROUND_TOP = -16.24
+WATER_SURFACE = -16.67     # bots float 2.83 below it, at -19.5
+OFFICE_FLOOR = 9.0
+
+SKIN = [0.96, 0.76, 0.6]
+PALETTE = {
+    "hull": [0.92, 0.33, 0.22], "rim": [0.98, 0.82, 0.3], "seat": [0.25, 0.3, 0.42],
+    "post": [0.5, 0.34, 0.22], "ground": [0.42, 0.68, 0.35], "sand": [0.9, 0.82, 0.58],
+    "water": [0.15, 0.45, 0.75, 0.75], "pad": [0.2, 0.85, 0.95], "glass": [0.7, 0.9, 1.0, 0.45],
+    "obstacle": [0.55, 0.2, 0.6], "platform": [0.95, 0.6, 0.2], "landing": [0.95, 0.95, 0.95],
+    "target": [0.9, 0.2, 0.25], "deck": [0.6, 0.45, 0.3], "ceiling": [0.55, 0.58, 0.65],
+}
+SHIRTS = [[0.2, 0.5, 0.9], [0.95, 0.75, 0.1], [0.3, 0.75, 0.35], [0.85, 0.3, 0.6], [0.6, 0.4, 0.9]]
+
+
+# ----------------------------------------------------------------------------------------------------------
+# Prefabs
+
+
+def bone(name, pos, length, radius, color, joint=True, mass=1.0, children=None, cap_axis=1, extra=None):
+    """A ragdoll bone: a capsule drawn and simulated, jointed to its parent, colliders off until the ragdoll."""
+    centre = [0, -length / 2, 0] if cap_axis == 1 else [0, 0, 0]
+    comps = [
+        mesh("Capsule", color, [radius * 2, length, radius * 2], centre),
+        comp("RigidBody", mass=mass, isKinematic=True),
+        comp("CapsuleCollider", radius=radius, height=max(length, radius * 2), center=centre, enabled=False),
+    ]
+    if joint:
+        comps.append(comp("CharacterJoint", connectedBody="..", anchor=[0, 0, 0]))
+    comps += extra or []
+    return obj(name, pos, comps=comps, children=children)
+
+
+BONES = ["Hips", "Spine", "Chest", "Head", "UpperArm.L", "LowerArm.L", "UpperArm.R", "LowerArm.R",
+         "UpperLeg.L", "LowerLeg.L", "UpperLeg.R", "LowerLeg.R"]
+BONE_PATHS = {
+    "Hips": "Hips", "Spine": "Hips/Spine", "Chest": "Hips/Spine/Chest", "Head": "Hips/Spine/Chest/Head",
+    "UpperArm.L": "Hips/Spine/Chest/UpperArm.L", "LowerArm.L": "Hips/Spine/Chest/UpperArm.L/LowerArm.L",
+    "UpperArm.R": "Hips/Spine/Chest/UpperArm.R", "LowerArm.R": "Hips/Spine/Chest/UpperArm.R/LowerArm.R",
+    "UpperLeg.L": "Hips/UpperLeg.L", "LowerLeg.L": "Hips/UpperLeg.L/LowerLeg.L",
+    "UpperLeg.R": "Hips/UpperLeg.R", "LowerLeg.R": "Hips/UpperLeg.R/LowerLeg.R",
+}
+
+
+def bot_prefab():
+    shirt, pants = [0.2, 0.5, 0.9], [0.2, 0.22, 0.3]
+    ground_check = [comp("GroundedCheck", collisionHandler="./Sensor")]
+    leg = lambda side, x: bone(  # noqa: E731
+        "UpperLeg." + side, [x, 0, 0], 0.45, 0.11, pants, mass=1.0,
+        children=[bone("LowerLeg." + side, [0, -0.45, 0], 0.45, 0.1, pants, mass=0.8,
+                       extra=[comp("GroundedCheck", collisionHandler="../../Sensor")])])
+    arm = lambda side, x: bone(  # noqa: E731
+        "UpperArm." + side, [x, 0.22, 0], 0.3, 0.08, shirt, mass=0.5,
+        children=[bone("LowerArm." + side, [0, -0.3, 0], 0.3, 0.07, SKIN, mass=0.4)])
+    head = obj("Head", [0, 0.3, 0], comps=[
+        mesh("Sphere", SKIN, [0.42, 0.42, 0.42], [0, 0.16, 0]),
+        comp("RigidBody", mass=0.8, isKinematic=True),
+        comp("SphereCollider", radius=0.21, center=[0, 0.16, 0], enabled=False),
+        comp("CharacterJoint", connectedBody="..", anchor=[0, 0, 0]),
+    ], children=[obj("Eyes", [0, 0.2, 0.19], comps=[mesh("Box", [0.1, 0.1, 0.12], [0.22, 0.06, 0.02])])])
+    chest = obj("Chest", [0, 0.25, 0], comps=[
+        mesh("Box", shirt, [0.5, 0.34, 0.28], [0, 0.12, 0]),
+        comp("RigidBody", mass=2.0, isKinematic=True),
+        comp("BoxCollider", size=[0.5, 0.34, 0.28], center=[0, 0.12, 0], enabled=False),
+        comp("CharacterJoint", connectedBody="..", anchor=[0, 0, 0]),
+    ], children=[head, arm("L", -0.3), arm("R", 0.3)])
+    spine = obj("Spine", [0, 0.12, 0], comps=[
+        mesh("Box", shirt, [0.44, 0.25, 0.25], [0, 0.1, 0]),
+        comp("RigidBody", mass=2.0, isKinematic=True),
+        comp("BoxCollider", size=[0.44, 0.25, 0.25], center=[0, 0.1, 0], enabled=False),
+        comp("CharacterJoint", connectedBody="..", anchor=[0, 0, 0]),
+    ], children=[chest])
+    # The landing handler rides a small bone of its own: the water hides the handler's object.
+    sensor = obj("Sensor", [0, 0, 0], comps=[
+        comp("RigidBody", mass=0.2, isKinematic=True),
+        comp("SphereCollider", radius=0.2, enabled=False),
+        comp("CharacterJoint", connectedBody="..", anchor=[0, 0, 0], lowTwistLimit=-1, highTwistLimit=1,
+             swing1Limit=1, swing2Limit=1),
+        comp("CollisionHandler", animator="../../..", bot="../../..", rigidbody="..", enabled=False),
+    ])
+    hips = obj("Hips", [0, 0.95, 0], comps=[
+        mesh("Box", pants, [0.42, 0.22, 0.26]),
+        comp("RigidBody", mass=3.0, isKinematic=True),
+        comp("BoxCollider", size=[0.42, 0.22, 0.26], enabled=False),
+    ] + ground_check, children=[spine, leg("L", -0.12), leg("R", 0.12), sensor])
+    bodies = ["./Armature/" + BONE_PATHS[b] for b in BONES] + ["./Armature/Hips/Sensor"]
+    root = obj("Bot", comps=[
+        comp("RigidBody", mass=1.0, isKinematic=True, useGravity=False),
+        comp("Animator", controller="BotRig"),
+        comp("Bot", ragdollRigidbodies=bodies, ragdollColliders=bodies,
+             animator=".", collisionHandler="./Armature/Hips/Sensor", botState="idle"),
+    ], children=[obj("Armature", children=[hips])])
+    return {"object": root}
+
+
+# ----------------------------------------------------------------------------------------------------------
+# Level pieces
+
+
+def ui_rect(anchor, size, offset=(0, 0), pivot=None, stretch=False):
+    c = comp("UIRect", anchor=list(anchor), size=list(size), offset=list(offset))
+    if pivot is not None:
+        c["pivot"] = list(pivot)
+    if stretch:
+        c["stretch"] = True
+    return c
+
+
+def label(name, text, anchor, size, font, color=(1, 1, 1, 1), offset=(0, 0), align="Center", active=True):
+    return obj(name, comps=[ui_rect(anchor, size, offset),
+                            comp("Text", text=text, fontSize=font, color=list(color), alignment=align)],
+               active=active)
+
+
+def button(name, text, anchor, size, target, component, operation, color, offset=(0, 0), font=56, active=True):
+    comps = [ui_rect(anchor, size, offset), comp("UIImage", color=list(color)),
+             comp("Button", onClick=[{"target": target, "component": component, "operation": operation}])]
+    if component == "SceneLoader":
+        comps.append(comp("SceneLoader", sceneName="Customization"))
+    return obj(name, comps=comps, children=[label("Label", text, (0.5, 0.5), size, font)], active=active)
+
+
+def canvases(level_number_text, first_level):
+    overlay = [
+        obj("Shade", comps=[ui_rect((0.5, 0.5), (0, 0), stretch=True), comp("UIImage", color=[0, 0, 0, 0.25])]),
+        label("Title", "Slingshot Bots", (0.5, 0.78), (1000, 160), 96),
+        label("Hint", "Drag down and let go" if first_level else "Tap to start", (0.5, 0.3), (1000, 120), 64),
+        obj("Hand", comps=[ui_rect((0.5, 0.42), (90, 90)), comp("UIImage", color=[1, 1, 1, 0.9])]),
+        button("Start Button", "PLAY", (0.5, 0.18), (420, 150), "Canvas Start", "TutorialView", "StartGame",
+               [0.2, 0.75, 0.35, 1]),
+        button("Customize Button", "STYLE", (0.85, 0.06), (240, 100), "Canvas Start/Overlay/Customize Button",
+               "SceneLoader", "Load", [0.45, 0.35, 0.8, 1], font=40),
+    ]
+    start_children = [obj("Overlay", children=overlay)]
+    in_game = [
+        label("Level Label", level_number_text, (0.5, 0.95), (600, 100), 64),
+        button("Boost Button", "BOOST", (0.82, 0.12), (300, 140), "Vehicle", "Vehicle", "EnableTheBoostAbility",
+               [0.95, 0.45, 0.1, 1], active=False),
+        button("Settings Button", "II", (0.08, 0.95), (110, 110), "Canvas InGame", "SettingsButton",
+               "ToggleSettings", [0.2, 0.2, 0.25, 0.8], font=48),
+        obj("Settings Panel", active=True, comps=[ui_rect((0.5, 0.62), (700, 520)),
+                                                 comp("UIImage", color=[0.1, 0.12, 0.18, 0.0]),
+                                                 comp("Animator", controller="SettingsPanel")], children=[
+            obj("Sensitivity", active=False, comps=[
+                ui_rect((0.5, 0.7), (560, 60)), comp("UIImage", color=[1, 1, 1, 0.35]),
+                comp("Slider", minValue=0.0005, maxValue=0.01, value=0.002)]),
+            label("Sensitivity Value", "", (0.5, 0.55), (400, 70), 44),
+            label("Mode Label", "", (0.5, 0.35), (500, 70), 40),
+            button("Mode Button", "MODE", (0.5, 0.18), (300, 100), "Canvas InGame/Settings Panel", "MovementUpdateMethodToggler",
+                   "ToggleMovementUpdateMethod", [0.3, 0.35, 0.5, 1], font=40),
+            button("Sensitivity Button", "SENS", (0.5, 0.88), (300, 90), "Canvas InGame/Settings Panel", "CameraSettings",
+                   "ToggleSliderVisibility", [0.3, 0.35, 0.5, 1], font=40),
+        ]),
+    ]
+    win = [
+        obj("Shade", comps=[ui_rect((0.5, 0.5), (0, 0), stretch=True), comp("UIImage", color=[0.1, 0.5, 0.2, 0.45])]),
+        label("Title", "LEVEL CLEAR!", (0.5, 0.65), (1000, 180), 110, [1, 0.95, 0.4, 1]),
+        button("Next Button", "NEXT", (0.5, 0.3), (440, 160), "Canvas Win", "WinView", "LoadNextLevel",
+               [0.2, 0.7, 0.3, 1]),
+    ]
+    lose = [
+        obj("Shade", comps=[ui_rect((0.5, 0.5), (0, 0), stretch=True), comp("UIImage", color=[0.5, 0.1, 0.1, 0.45])]),
+        label("Title", "LEVEL FAILED", (0.5, 0.65), (1000, 180), 110, [1, 0.8, 0.8, 1]),
+        button("Restart Button", "RETRY", (0.5, 0.3), (440, 160), "Canvas Lose", "LoseView", "RestartLevel",
+               [0.85, 0.3, 0.25, 1]),
+    ]
+    swerve = [label("Hint", "Swipe left and right to steer", (0.5, 0.25), (1000, 110), 56)]
+    praise = obj("Praise Template", active=False, comps=[
+        ui_rect((0.5, 0.7), (800, 140)), comp("Text", text="Awesome!", fontSize=90, color=[1, 0.9, 0.2, 1]),
+        comp("AwesomeText", awesomeTexts=["Awesome!", "Great!", "Nice!", "Wow!", "Super!"]),
+    ])
+    canvas = lambda name, children, active=True, order=0, extra=None: obj(  # noqa: E731
+        name, comps=[comp("Canvas", referenceResolution=[1080, 1920], sortingOrder=order)] + (extra or []),
+        children=children, active=active)
+    return [
+        canvas("Canvas InGame", in_game, extra=[comp("SettingsButton", settingsButtonAnimator="Canvas InGame/Settings Panel")]),
+        canvas("Canvas Praise", [praise], order=1),
+        canvas("Canvas Swerve", swerve, active=False, order=2, extra=[comp("TutorialActivator", tutorialCanvas="Canvas Swerve")]),
+        canvas("Canvas Start", start_children, order=3, extra=[comp("TutorialView", tutorial="Canvas Start/Overlay")]),
+        canvas("Canvas Win", win, active=False, order=4, extra=[comp("WinView")]),
+        canvas("Canvas Lose", lose, active=False, order=4, extra=[comp("LoseView")]),
+    ]
+
+
+def vehicle(strength, boost_time, seats):
+    seat_objs = [obj("Seat %d" % i, [(-0.7 + 1.4 * (i % 2)) if seats > 1 else 0, 0.35, 0.9 - 1.1 * (i // 2)],
+                     comps=[mesh("Box", PALETTE["seat"], [0.6, 0.15, 0.6])]) for i in range(seats)]
+    body = obj("Body", children=[
+        obj("Hull", comps=[mesh("Box", PALETTE["hull"], [2.6, 0.7, 3.6])]),
+        obj("Rim L", [-1.25, 0.45, 0], comps=[mesh("Box", PALETTE["rim"], [0.2, 0.35, 3.6])]),
+        obj("Rim R", [1.25, 0.45, 0], comps=[mesh("Box", PALETTE["rim"], [0.2, 0.35, 3.6])]),
+        obj("Bow", [0, 0.2, 1.95], comps=[mesh("Box", PALETTE["rim"], [2.6, 0.5, 0.3])]),
+    ])
+    broken = obj("Broken", active=False, children=[
+        obj("Piece %d" % i, [(-0.9 + 0.6 * i), 0, 0.4 * ((i % 2) * 2 - 1)], rot=[15 * i, 30 * i, 10 * i],
+            comps=[mesh("Box", PALETTE["hull"], [0.6, 0.5, 1.1])]) for i in range(4)])
+    boosters = obj("Boosters", children=[
+        obj("Flame %d" % i, [(-0.6 + 1.2 * i), 0, -2.1], active=False,
+            comps=[mesh("Capsule", [1.0, 0.55, 0.1], [0.35, 0.9, 0.35])], rot=[90, 0, 0]) for i in range(2)])
+    speed = obj("Speed Lines", active=False, children=[
+        obj("Line %d" % i, [(-2 + i), 1 + (i % 2), -3], comps=[mesh("Box", [1, 1, 1, 0.5], [0.05, 0.05, 3])])
+        for i in range(5)])
+    return obj("Vehicle", [0, 18, 0], tag="Vehicle", comps=[
+        comp("RigidBody", mass=5.0, isKinematic=True),
+        box([2.6, 1.0, 3.6]),
+        comp("ThrowableObject", boatRigidBoady="Vehicle", strength=strength, sensitivity=0.002),
+        comp("Vehicle", seatsParent="Vehicle/Seats", boostButton="Canvas InGame/Boost Button",
+             brokenObject="Vehicle/Broken", unbrokenObject="Vehicle/Body",
+             vechicleRopeHooks=["Vehicle/Hook L", "Vehicle/Hook R"], boosters="Vehicle/Boosters",
+             boostTime=boost_time),
+    ], children=[body, broken, obj("Seats", children=seat_objs), obj("Hook L", [-1.3, 0.3, -1.6]),
+                 obj("Hook R", [1.3, 0.3, -1.6]), boosters, speed])
+
+
+def slingshot():
+    post = lambda name, x: obj(name, [x, 13.5, 1.0], children=[  # noqa: E731
+        obj("Pole", comps=[mesh("Cylinder", PALETTE["post"], [0.5, 9, 0.5], [0, 0, 0])]),
+        obj("Tip", [0, 4.6, 0], comps=[mesh("Sphere", PALETTE["rim"], [0.7, 0.7, 0.7])])])
+    return obj("Slingshot", comps=[
+        comp("PullObject", pullableObject="Vehicle", targetObject="Slingshot/Pull Target", sensitivity=10),
+        comp("SlingshotManager", tetherCollider=["Slingshot/Rope End L", "Slingshot/Rope End R"],
+             tetherSolver="Slingshot/Ropes", backRopeStart="Slingshot/Back Start", backRopeEnd="Slingshot/Back End"),
+    ], children=[
+        post("Post L", -3.4), post("Post R", 3.4),
+        obj("Pull Target", [0, 16.6, -4.5], rot=[-14, 0, 0]),
+        obj("Rope End L", [-1.3, 18.3, -1.6], comps=[comp("RopeCollider")]),
+        obj("Rope End R", [1.3, 18.3, -1.6], comps=[comp("RopeCollider")]),
+        obj("Back Start", [-1.3, 18.3, -1.8]), obj("Back End", [1.3, 18.3, -1.8]),
+        obj("Ropes", comps=[comp("RopeSolver", ropes=[
+            {"start": "Slingshot/Post L/Tip", "end": "Slingshot/Rope End L", "segments": 8},
+            {"start": "Slingshot/Post R/Tip", "end": "Slingshot/Rope End R", "segments": 8},
+            {"start": "Slingshot/Back Start", "end": "Slingshot/Back End", "segments": 8},
+        ])]),
+        solid_box("Base", [0, 8.8, 1.0], [8, 0.6, 1.2], PALETTE["post"]),
+    ])
+
+
+def cameras(bot_cameras):
+    bot_cams = [obj("CM Bot %d" % i, active=False, comps=[
+        comp("VirtualCamera", priority=13, followOffset=[2.5, 3.5, -9], damping=[0.6, 0.6, 0.6])])
+        for i in range(bot_cameras)]
+    return obj("Cameras", comps=[
+        comp("CameraSystem", boat_in_the_air_Cam="Cameras/CM InAir", bots_Cam="Cameras/CM Bots",
+             opticVirtualCameras=["Cameras/CM Bot %d" % i for i in range(bot_cameras)]),
+        comp("ShakeOpticCam", impulseSource="Cameras/Impulse", animator="Cameras/CM InAir", shakeStrength=1.0),
+    ], children=[
+        obj("CM Slingshot", comps=[comp("VirtualCamera", priority=12, follow="Vehicle", lookAt="Vehicle",
+                                        followOffset=[5, 6, -13], trackedObjectOffset=[0, 1, 4])]),
+        obj("CM InAir", comps=[comp("VirtualCamera", priority=10, follow="Vehicle", lookAt="Vehicle",
+                                    followOffset=[0, 5, -15], trackedObjectOffset=[0, 0, 6], damping=[0.3, 0.5, 0.3]),
+                               comp("ImpulseListener"), comp("Animator", controller="CameraFieldOfView")]),
+        obj("CM Bots", comps=[comp("VirtualCamera", priority=0, followOffset=[0, 4, -10])]),
+        obj("Impulse", comps=[comp("ImpulseSource")]),
+    ] + bot_cams)
+
+
+def managers(bot_roots, pickups):
+    comps = [
+        comp("LevelManager", levelCountText="Canvas InGame/Level Label"),
+        comp("GameManager"),
+        comp("UIManager", levelStartCanvas="Canvas Start", inGameCanvas="Canvas InGame",
+             levelClearCanvas="Canvas Win", levelFailCanvas="Canvas Lose"),
+        comp("GameAnalyticsEventsHandler"),
+        comp("InGameManager"),
+        comp("BotsManager", botsRigidbody=bot_roots, cameraTransitionsDelay=0.2),
+        comp("FastFX", fastFxParticles="Vehicle/Speed Lines"),
+        comp("TextSpawner", textPrefab="Canvas Praise/Praise Template"),
+        comp("MovementUpdateMethodToggler", stateText="Canvas InGame/Settings Panel/Mode Label"),
+        comp("CameraSettings", slider="Canvas InGame/Settings Panel/Sensitivity", throwableObject="Vehicle",
+             valueText="Canvas InGame/Settings Panel/Sensitivity Value"),
+    ]
+    return [obj("Managers", comps=comps),
+            obj("Audio", comps=[comp("AudioSource"), comp("AudioManager", audioSource="Audio")]),
+            obj("Main Camera", [0, 24, -14], tag="MainCamera", comps=[
+                comp("Camera", fieldOfView=60, pixelWidth=1080, pixelHeight=1920), comp("CameraBrain")])]
+
+
+def start_bots(count, first_index=0):
+    bots = []
+    for i in range(count):
+        x = -3.2 + 1.6 * i
+        bots.append(prefab("Bot %d" % (first_index + i), "bot", [x, 16.8, -3.5], rot=[0, 0, 0],
+                           overrides={"": {"Bot": {"botState": "idle"}}}))
+    return bots
+
+
+def ground(z0, z1, width=60, name="Ground", color=None):
+    length = z1 - z0
+    return obj(name, [0, GROUND_TOP - 4.0, (z0 + z1) / 2], tag="Ground",
+               comps=[mesh("Box", color or PALETTE["ground"], [width, 8, length]), box([width, 8, length])])
+
+
+def water(z0, z1, width=60):
+    length = z1 - z0
+    return obj("Water", [0, WATER_SURFACE, (z0 + z1) / 2], tag="Water", children=[
+        obj("Surface", comps=[mesh("Box", PALETTE["water"], [width, 0.2, length], water=True)]),
+        obj("Basin", [0, -9, 0], comps=[mesh("Box", [0.75, 0.7, 0.5], [width, 1, length])]),
+    ], comps=[box([width, 2, length], center=[0, -1, 0], trigger=True)])
+
+
+def landing_zone(z, x=0, size=(16, 40), height=GROUND_TOP, office=None):
+    child = obj("Confetti", active=False, children=[
+        obj("Flag %d" % i, [(-5 + 2.5 * i), 2, 0], comps=[mesh("Box", SHIRTS[i % len(SHIRTS)], [0.4, 4, 0.1])])
+        for i in range(5)])
+    if office:
+        child = office
+    return obj("Landing Zone", [x, height + 1.2, z], tag="LandTrigger", comps=[
+        box([size[0], 2.4, size[1]], trigger=True)], children=[
+        child,
+        obj("Pad", [0, -1.18, 0], comps=[mesh("Box", PALETTE["landing"], [size[0], 0.1, size[1]])]),
+        obj("Ring", [0, -1.12, 0], comps=[mesh("Box", PALETTE["target"], [size[0] * 0.5, 0.1, size[1] * 0.5])]),
+    ])
+
+
+def booster(name, pos):
+    return obj(name, pos, comps=[comp("BoosterTrigger"), box([8, 6, 2], trigger=True)], children=[
+        obj("Frame", comps=[mesh("Box", PALETTE["pad"] + [0.5], [8, 6, 0.3])])])
+
+
+def glass(name, pos, pieces=6):
+    piece_objs = []
+    for i in range(pieces):
+        px, py = -2.25 + 1.5 * (i % 4), -1.5 + 3 * (i // 4)
+        piece_objs.append(obj("Piece %d" % i, [px, py, 0], comps=[
+            mesh("Box", PALETTE["glass"], [1.4, 2.8, 0.12]), comp("RigidBody", mass=0.3, isKinematic=True),
+            box([1.4, 2.8, 0.12], trigger=True)]))
+    return obj(name, pos, comps=[
+        mesh("Box", PALETTE["glass"], [6, 6, 0.15]), box([6, 6, 1], trigger=True),
+        comp("BreakableGlass", target="%s/Shattered" % name,
+             rbs=["%s/Shattered/Piece %d" % (name, i) for i in range(pieces)]),
+    ], children=[obj("Shattered", active=False, children=piece_objs)])
+
+
+def obstacle(name, pos, size):
+    return obj(name, pos, comps=[mesh("Box", PALETTE["obstacle"], size), box(size), comp("Obstacle")])
+
+
+def stack(name, pos, bot_name):
+    return obj(name, pos, comps=[
+        comp("StackTrigger", stackyBot="%s/%s" % (name, bot_name), standingPlatform="%s/Platform" % name),
+        box([7, 6, 5], trigger=True)], children=[
+        obj("Platform", [0, -1.2, 0], comps=[mesh("Cylinder", PALETTE["platform"], [2.4, 0.3, 2.4])], children=[
+            obj("Sparkle", active=False, comps=[mesh("Sphere", [1, 0.9, 0.3, 0.8], [0.6, 0.6, 0.6])])]),
+        prefab(bot_name, "bot", [0, -1.05, 0], rot=[0, 180, 0], overrides={"": {
+            "Bot": {"botState": "wandering", "overrideDefaultAnimations": False}}}),
+    ])
+
+
+def stacky_bot(root_path):
+    return comp("StackyBot", bot=root_path, rb=root_path, jumpDuration=1.0, curve=[[0, 0], [0.5, 2.5], [1, 0]])
+
+
+def audio_trigger(name, pos, cue, target=None):
+    fields = {"audioID": cue}
+    if target:
+        fields["target"] = target
+    return obj(name, pos, comps=[comp("AudioTrigger", **fields), box([12, 12, 2], trigger=True)])
+
+
+def destination(name, pos):
+    return obj(name, pos, comps=[comp("DestinationTrigger"), box([14, 30, 3], trigger=True)])
+
+
+def simulate_release(strength, boosts=(), boost_time=0.0, mass=5.0, destination_z=None, pull=1.0):
+    """The vehicle's flight step by step (fixed steps of scaled time): the z where it releases its bots."""
+    y, z, vy, vz, g, t, used, boosting, gravity_on = 18.0, 0.0, 0.55 * strength * pull, float(strength), 9.81 / 1.5, 0.0, 0.0, False, True
+    pads = sorted(boosts)
+    locked = False
+    while t < 60:
+        dt = 0.02
+        if pads and z >= pads[0]:
+            pads.pop(0)
+            boosting = True
+        if boosting:
+            vz += 50.0 / mass * dt
+            used += dt
+            if used >= boost_time:
+                boosting = False
+        if destination_z is not None and z >= destination_z:
+            gravity_on, g, destination_z = True, 9.81, None
+        if gravity_on:
+            vy -= g * dt
+        y += vy * dt
+        z += vz * dt
+        t += dt
+        if not locked and y >= 42:
+            locked, vy, gravity_on = True, 0.0, False
+        if t >= 2 and y <= 15:
+            return z
+    return z
+
+
+def flight_y(z, strength, pull=1.0):
+    """Height of the vehicle over z on a plain flight (weakened gravity, no boost)."""
+    vz, vy, g = strength, 0.55 * strength * pull, 9.81 / 1.5
+    t = z / vz
+    return 18 + vy * t - 0.5 * g * t * t
+
+
+def scenery(z_end):
+    trees = []
+    for i in range(int(z_end / 25)):
+        for side in (-1, 1):
+            x = side * (14 + (i * 7) % 9)
+            z = 10 + i * 25 + side * 6
+            trees.append(obj("Tree %d%s" % (i, "L" if side < 0 else "R"), [x, GROUND_TOP, z], children=[
+                obj("Trunk", [0, 1.5, 0], comps=[mesh("Cylinder", PALETTE["post"], [0.6, 3, 0.6])]),
+                obj("Crown", [0, 4, 0], comps=[mesh("Sphere", [0.25, 0.55, 0.25], [3.2, 3.2, 3.2])])]))
+    return obj("Scenery", children=trees)
+
+
+# ----------------------------------------------------------------------------------------------------------
+# Levels
+
+
+def level(name, number_text, strength, course, land_z=None, boost_time=0.6, idle_bots=3, seats=None, water_range=None,
+          first=False, land_x=0, office=None, ceiling=False, pickups=None, extra=None, boosts=(), destination_z=None):
+    if land_z is None:
+        # Ragdolls reach the ground some 25 units past the release and slide on; the zone catches them there.
+        land_z = simulate_release(strength, boosts, boost_time, destination_z=destination_z) + 40
+    stacks = [c for c in course if c.get("_stack")]
+    seats = seats or (idle_bots + len(stacks))
+    bots = start_bots(idle_bots)
+    bot_roots = ["Bot %d" % i for i in range(idle_bots)]
+    objects = managers(bot_roots, pickups)
+    objects += [cameras(max(seats, 1)), vehicle(strength, boost_time, seats), slingshot(),
+                solid_box("Start Deck", [0, 16.3, -3.5], [9, 1, 2.4], PALETTE["deck"])]
+    objects += bots
+    for c in course:
+        c = dict(c)
+        c.pop("_stack", None)
+        objects.append(c)
+    if water_range:
+        objects.append(water(*water_range))
+        objects.append(ground(-40, water_range[0]))
+        objects.append(ground(water_range[1], land_z + 90, name="Far Ground"))
+    else:
+        objects.append(ground(-40, land_z + 90))
+    objects.append(landing_zone(land_z, land_x, office=office))
+    objects.append(scenery(land_z + 40))
+    if ceiling:
+        objects.append(obj("Ceiling", [0, LOCK_HEIGHT + 6, 80], comps=[mesh("Box", PALETTE["ceiling"] + [0.35], [30, 0.5, 120])]))
+    objects += extra or []
+    objects += canvases(number_text, first)
+    return {"name": name, "objects": objects}
+
+
+def stack_at(name, z, strength, x=0):
+    s = stack(name, [x, flight_y(z, strength) - 0.5, z], "Stacky Bot")
+    s["_stack"] = True
+    s["children"][1]["components"] = [stacky_bot(name + "/Stacky Bot")]
+    return s
+
+
+CATEGORIES = [  # selector flag, parts field, selector field, key colour of its parts
+    ("Hair", "Hairs", "HairUI"), ("Hat", "Hats", "HatUI"), ("Acessories1", "Acessories1", "Acessories1UI"),
+    ("Acessories2", "Acessories2", "Acessories2UI"), ("Acessories3", "Acessories3", "Acessories3UI"),
+    ("Gloves", "Gloves", "GlovesUI"), ("Shirts", "Shirts", "ShirtsUI"), ("Bottoms", "Bottoms", "BottomsUI"),
+    ("Shoes", "Shoes", "ShoesUI"), ("SkinColor", None, "SkinUI"),
+]
+PART_SHAPES = {  # where each category's parts sit on the character, and their shape
+    "Hairs": ([0, 2.05, 0], "Sphere", [0.5, 0.25, 0.5]), "Hats": ([0, 2.3, 0], "Cylinder", [0.5, 0.3, 0.5]),
+    "Acessories1": ([0, 1.85, 0.22], "Box", [0.35, 0.08, 0.05]), "Acessories2": ([0.3, 1.3, 0.15], "Sphere", [0.15, 0.15, 0.15]),
+    "Acessories3": ([0, 1.45, -0.2], "Box", [0.4, 0.5, 0.15]), "Gloves": ([0.42, 0.95, 0], "Sphere", [0.15, 0.15, 0.15]),
+    "Shirts": ([0, 1.35, 0], "Box", [0.55, 0.55, 0.32]), "Bottoms": ([0, 0.8, 0], "Box", [0.45, 0.35, 0.3]),
+    "Shoes": ([0, 0.08, 0.05], "Box", [0.45, 0.12, 0.35]),
+}
+
+
+def customization_scene():
+    parts_objs, script_fields = [], {}
+    for i, (_flag, parts, selector) in enumerate(CATEGORIES):
+        script_fields[selector] = "Selectors/" + selector
+        if not parts:
+            continue
+        pos, shape, size = PART_SHAPES[parts]
+        group = []
+        for k in range(3):
+            group.append(obj("%s %d" % (parts, k), pos, active=False,
+                             comps=[mesh(shape, SHIRTS[(i + k) % len(SHIRTS)], size)]))
+        parts_objs.append(obj(parts, children=group))
+        script_fields[parts] = ["Character/%s/%s %d" % (parts, parts, k) for k in range(3)]
+    body = obj("Body", [0, 1.1, 0], comps=[mesh("Capsule", SKIN, [0.6, 2.0, 0.6])])
+    character = obj("Character", [0, 0, 0], rot=[0, 180, 0], comps=[
+        comp("CustomizeScript", BodyObject="Character/Body",
+             SkinMaterials=[{"name": "Light", "color": [0.96, 0.8, 0.66]}, {"name": "Tan", "color": [0.8, 0.6, 0.42]},
+                            {"name": "Brown", "color": [0.55, 0.38, 0.25]}, {"name": "Blue", "color": [0.45, 0.6, 0.95]}],
+             **script_fields)], children=[body] + parts_objs)
+    selectors = [obj(selector, comps=[comp("CustomizeID", myreference="Character", **{flag: True})])
+                 for flag, _parts, selector in CATEGORIES]
+    rows = []
+    for i, (flag, _parts, selector) in enumerate(CATEGORIES):
+        y = 0.62 - i * 0.055
+        name = flag.replace("Acessories", "Accessory ").replace("SkinColor", "Skin")
+        rows += [label(name + " Label", name, (0.5, y), (400, 70), 40),
+                 button(name + " Previous", "<", (0.2, y), (110, 80), "Selectors/" + selector, "CustomizeID", "_Previous",
+                        [0.3, 0.35, 0.5, 1], font=44),
+                 button(name + " Next", ">", (0.8, y), (110, 80), "Selectors/" + selector, "CustomizeID", "_Next",
+                        [0.3, 0.35, 0.5, 1], font=44)]
+    play = obj("Play Button", comps=[
+        ui_rect((0.5, 0.06), (420, 140)), comp("UIImage", color=[0.2, 0.75, 0.35, 1]),
+        comp("Button", onClick=[{"target": "Canvas/Play Button", "component": "SceneLoader", "operation": "Load"}]),
+        comp("SceneLoader", sceneName="GameSceneExample")], children=[label("Label", "PLAY", (0.5, 0.5), (420, 140), 60)])
+    canvas = obj("Canvas", comps=[comp("Canvas", referenceResolution=[1080, 1920])], children=[
+        label("Title", "Style your bot", (0.5, 0.92), (1000, 140), 80),
+        label("Hint", "Press E to play", (0.5, 0.86), (800, 70), 40)] + rows + [play])
+    return {"name": "Customization", "objects": [
+        obj("Main Camera", [0, 1.6, 4.2], rot=[8, 180, 0], tag="MainCamera", comps=[comp("Camera", fieldOfView=40)]),
+        obj("Floor", [0, -0.05, 0], comps=[mesh("Cylinder", PALETTE["deck"], [3, 0.1, 3])]),
+        character, obj("Selectors", children=selectors), canvas]}
+
+
+def boot_scene():
+    return {"name": "Boot", "objects": [
+        obj("Boot", comps=[comp("init")]),
+        obj("Main Camera", [0, 5, -10], tag="MainCamera", comps=[comp("Camera")]),
+    ]}
+
+
+def main():
+    write_json(os.path.join(ASSETS, "prefabs", "bot.json"), bot_prefab())
+    levels = []
+    s = 26
+    levels.append(("level01.json", level("Level 1", "Level 1", s, [], first=True)))
+    s = 28
+    levels.append(("level02.json", level("Level 2", "Level 2", s, [
+        booster("Boost Pad 1", [0, flight_y(40, s), 40]),
+        audio_trigger("Cheer Gate", [0, flight_y(70, s), 70], 10),
+    ], boosts=[40], water_range=(40, 140))))
+    s = 28
+    levels.append(("level03.json", level("Level 3", "Level 3", s, [
+        stack_at("Stack 1", 45, s, x=-2),
+        glass("Glass 1", [0, flight_y(80, s), 80]),
+        obstacle("Rock 1", [4.6, flight_y(100, s), 100], [1.6, 10, 1.6]),
+    ], idle_bots=2)))
+    s = 40
+    levels.append(("level04.json", level("Level 4", "Level 4", s, [
+        booster("Boost Pad 1", [0, flight_y(30, s), 30]),
+        glass("Glass 1", [0, 42.5, 110]),
+        destination("Destination", [0, 42, 140]),
+    ], boosts=[30], destination_z=140, ceiling=True, water_range=(60, 200))))
+    s = 28
+    levels.append(("level05.json", level("Level 5", "Level 5", s, [
+        stack_at("Stack 1", 40, s, x=2),
+        stack_at("Stack 2", 75, s, x=-1),
+        obstacle("Pillar L", [-4.6, flight_y(110, s), 110], [1.2, 12, 1.2]),
+    ], idle_bots=1, water_range=(30, 120))))
+    s = 28
+    levels.append(("level06.json", level("Level 6", "Level 6", s, [
+        booster("Boost Pad 1", [0, flight_y(35, s), 35]),
+        stack_at("Stack 1", 60, s, x=0),
+    ], boosts=[35], idle_bots=2)))
+    s = 28
+    levels.append(("customization.json", customization_scene()))
+    levels.append(("game_scene_example.json", level("GameSceneExample", "Bonus Level", s, [
+        booster("Boost Pad 1", [0, flight_y(45, s), 45]),
+        glass("Glass 1", [0, flight_y(75, s), 75]),
+    ], boosts=[45])))
+    build = ["scenes/boot.json"] + ["scenes/" + f for f, _ in levels]
+    for f, data in levels:
+        write_json(os.path.join(ASSETS, "scenes", f), data)
+    write_json(os.path.join(ASSETS, "scenes", "boot.json"), boot_scene())
+    write_json(os.path.join(ASSETS, "build_list.json"), {"scenes": build})
+
+
+if __name__ == "__main__":
+    main()
