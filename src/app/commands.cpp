@@ -11,6 +11,7 @@
 #include "app/level_report.h"
 #include "app/trace.h"
 #include "app/trace_probe.h"
+#include "game/scene_validator.h"
 #include "runtime/assets/scene_file.h"
 #include "runtime/core/log.h"
 #include "runtime/input/input.h"
@@ -108,8 +109,9 @@ int RunReplay(const Options& options, const char* executable) {
     std::fprintf(stderr, "slingshot: %s\n", session.engine().lastLoadError.c_str());
     return 1;
   }
+  // One scene: the run ends when its time is up or the scene asks for another.
   long long frames = static_cast<long long>(options.seconds / kFrame + 0.5);
-  for (long long f = 0; f < frames; ++f) session.Frame(kFrame);
+  for (long long f = 0; f < frames && !session.engine().loadPending(); ++f) session.Frame(kFrame);
   trace.Write("outcome", TraceProbe::Outcome(report->current(), session.engine()));
   TraceProbe::Detach();
   rt::Input::SetSource(nullptr);
@@ -138,8 +140,16 @@ int RunValidate(const Options& options, const char* executable) {
       ++failures;
       continue;
     }
-    std::printf("%s: ok\n", file.c_str());
+    std::vector<game::Finding> findings = game::ValidateScene(scene);
+    for (const game::Finding& f : findings) std::printf("%s: %s\n", file.c_str(), f.Text().c_str());
+    if (findings.empty()) std::printf("%s: ok\n", file.c_str());
+    failures += static_cast<int>(findings.size());
   }
+  if (options.files.empty())
+    for (const game::Finding& f : game::ValidateBuildList(session.engine())) {
+      std::printf("%s\n", f.Text().c_str());
+      ++failures;
+    }
   return failures ? 1 : 0;
 }
 

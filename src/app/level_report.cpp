@@ -38,7 +38,7 @@ void LevelReport::EndLevel() {
   if (sceneLoad_ < 0) return;
   current_.seconds = rt::Time::time() - startedAt_;
   // The boot scene only passes through; it is not a level.
-  if (current_.buildIndex != 0) {
+  if (current_.buildIndex != 0 && current_.buildIndex >= 0) {
     results_.push_back(current_);
     if (onLevelEnded) onLevelEnded(current_);
   }

@@ -29,6 +29,8 @@ void TextSpawner::SpawnText() {
   text->transform.SetParent(transform().parent(), true);
   rt::Vec3 local = text->transform.localPosition();
   text->transform.SetLocalPosition({0, local.y, local.z});
+  // The template waits hidden in the scene; its copies are shown.
+  text->SetActive(true);
 }
 
 }  // namespace game

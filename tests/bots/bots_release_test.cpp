@@ -30,9 +30,11 @@ TEST(BotsRelease, AnEmptyListStillRestoresPhysicsPlaysTheCueAndRunsAnEmptyCycle)
   EXPECT_FLOAT_EQ(rt::Time::timeScale(), 1.f);
   EXPECT_EQ(course.Cues(), std::vector<int>{6});
   EXPECT_TRUE(course.launch.botsManager->botsHipRigidbodies.empty());
-  // The cycle over no bots starts 0.7 s later and ends at once, raising camera 0 by 2 ten times over.
-  course.RunFor(0.8);
-  EXPECT_EQ(course.botCameras[0]->priority, before + 20);
+  // The cycle over no bots starts 0.7 s later and ends at once, leaving camera 0 two above its start.
+  course.RunFor(0.65);
+  EXPECT_EQ(course.botCameras[0]->priority, before);
+  course.RunFor(0.1);
+  EXPECT_EQ(course.botCameras[0]->priority, before + 2);
 }
 
 TEST(BotsRelease, OnlyTheFirstReleaseActs) {
@@ -132,12 +134,16 @@ TEST(BotsRelease, TheHipsForwardSpeedIsHeldBetweenZeroAndTwentyForFiftySeconds) 
   rt::Physics::SetGravity({0, 0, 0});
   EXPECT_FLOAT_EQ(Hip(bot)->velocity().z, 20.f) << "capped in the release frame";
 
-  Hip(bot)->SetVelocity({1, 2, -3});
+  // Every bone moves alike, so the joints pull the hip nowhere.
+  auto setAll = [&](rt::Vec3 v) {
+    for (rt::RigidBody* bone : bot.bones) bone->SetVelocity(v);
+  };
+  setAll({1, 2, -3});
   course.RunFor(0.5);
   EXPECT_FLOAT_EQ(Hip(bot)->velocity().z, 0.f) << "backward motion is raised to 0 at the next pass";
 
   course.RunFor(50);
-  Hip(bot)->SetVelocity({0, 0, 30});
+  setAll({0, 0, 30});
   course.RunFor(1);
   EXPECT_GT(Hip(bot)->velocity().z, 25.f) << "no cap after the last pass";
 }

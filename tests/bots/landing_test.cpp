@@ -9,15 +9,19 @@
 #include "runtime/loop/time.h"
 #include "runtime/physics/box_collider.h"
 #include "runtime/physics/physics.h"
+#include "runtime/physics/sphere_collider.h"
 
 namespace {
 
-using launch_testing::BoxSpec;
+using launch_testing::BoxDesc;
 using launch_testing::CourseScene;
-using launch_testing::TestBot;
 
+// A bot whose ragdoll is one box-shaped hip bone with a foot collider below it, so it comes to rest quickly.
 struct LandingBot {
-  TestBot bot;
+  game::Bot* bot = nullptr;
+  rt::SceneObject* root = nullptr;
+  rt::RigidBody* hipBody = nullptr;
+  rt::Animator* animator = nullptr;
   game::CollisionHandler* handler = nullptr;  // on the hip bone
   rt::SceneObject* hip() const { return &handler->object(); }
 };
@@ -26,16 +30,31 @@ struct LandingBot {
 struct LandingCourse {
   LandingBot AddBot(rt::Vec3 at) {
     LandingBot b;
-    b.bot = course.launch.AddBot("Bot", at, game::Bot::BotState::dead, false);
-    rt::SceneObject* hip = &b.bot.bones[0]->object();
+    b.root = course.world.Object("Bot");
+    b.root->transform.SetPosition(at);
+    b.root->AddComponent<rt::RigidBody>()->SetKinematic(true);
+    b.animator = b.root->AddComponent<rt::Animator>();
+    rt::AnimatorController::Preset("BotRig", b.animator->controller);
+    rt::SceneObject* hip = course.world.Object("Hips", b.root);
+    hip->transform.SetLocalPosition({0, 0.8f, 0});
+    b.hipBody = hip->AddComponent<rt::RigidBody>();
+    auto* hipBox = hip->AddComponent<rt::BoxCollider>();
+    hipBox->SetSize({0.6f, 0.4f, 0.6f});
+    rt::SceneObject* foot = course.world.Object("Foot", hip);
+    foot->transform.SetLocalPosition({0, -0.3f, 0});
+    foot->AddComponent<rt::SphereCollider>()->SetRadius(0.15f);
+    b.bot = b.root->AddComponent<game::Bot>();
+    b.bot->botState = game::Bot::BotState::dead;
+    b.bot->animator = b.animator;
+    b.bot->ragdollRigidbodies = {b.hipBody};
+    b.bot->ragdollColliders = {hipBox};
     b.handler = hip->AddComponent<game::CollisionHandler>();
-    b.handler->bot = b.bot.bot;
-    b.handler->animator = b.bot.animator;
-    b.handler->rigidbody = b.bot.bones[0];
+    b.handler->bot = b.bot;
+    b.handler->animator = b.animator;
+    b.handler->rigidbody = b.hipBody;
     b.handler->SetEnabled(false);
-    b.bot.bot->collisionHandler = b.handler;
-    for (size_t i = 1; i < b.bot.bones.size(); ++i)
-      b.bot.bones[i]->object().AddComponent<game::GroundedCheck>()->collisionHandler = b.handler;
+    b.bot->collisionHandler = b.handler;
+    foot->AddComponent<game::GroundedCheck>()->collisionHandler = b.handler;
     return b;
   }
   rt::SceneObject* AddWater(rt::Vec3 at) {
@@ -53,7 +72,7 @@ struct LandingCourse {
   // Every bot becomes a ragdoll at once, as the release does.
   void Release(const std::vector<LandingBot>& bots) {
     course.Activate();
-    for (const LandingBot& b : bots) b.bot.bot->RagdollBot();
+    for (const LandingBot& b : bots) b.bot->RagdollBot();
   }
   CourseScene course;
 };
@@ -75,16 +94,16 @@ TEST(Landing, ABotInWaterFloatsAndTheFirstOneFailsTheLevelTwoSecondsLater) {
 
     ASSERT_TRUE(l.course.RunUntil([&] { return !first.hip()->activeSelf(); }, 3)) << "the bone entered the water";
     double entered = rt::Time::time();
-    EXPECT_NEAR(first.bot.object()->transform.position().y, c.floatHeight, 1e-3);
-    EXPECT_NEAR(first.bot.object()->transform.position().x, first.hip()->transform.position().x, 1e-3);
-    EXPECT_TRUE(rt::SameRotation(first.bot.object()->transform.rotation(), rt::Euler(0, 180, 0)));
-    EXPECT_EQ(first.hip()->transform.parent(), &first.bot.object()->transform);
-    EXPECT_TRUE(first.bot.animator->enabled());
-    EXPECT_EQ(first.bot.animator->currentState(), "Floating");
+    EXPECT_NEAR(first.root->transform.position().y, c.floatHeight, 1e-3);
+    EXPECT_NEAR(first.root->transform.position().x, first.hip()->transform.position().x, 1e-3);
+    EXPECT_TRUE(rt::SameRotation(first.root->transform.rotation(), rt::Euler(0, 180, 0)));
+    EXPECT_EQ(first.hip()->transform.parent(), &first.root->transform);
+    EXPECT_TRUE(first.animator->enabled());
+    EXPECT_EQ(first.animator->currentState(), "Floating");
     EXPECT_TRUE(l.course.level->isLevelFailed);
 
     ASSERT_TRUE(l.course.RunUntil([&] { return !second.hip()->activeSelf(); }, 3));
-    EXPECT_NEAR(second.bot.object()->transform.position().y, c.floatHeight, 1e-3);
+    EXPECT_NEAR(second.root->transform.position().y, c.floatHeight, 1e-3);
     l.course.RunFor(3);
     ASSERT_EQ(l.course.outcome->fails.size(), 1u) << "one announcement per level";
     EXPECT_NEAR(l.course.outcome->fails[0] - entered, 2.0, 0.05);
@@ -113,7 +132,7 @@ TEST(Landing, WaterThenTheLandingZoneAnnouncesBothAndOnlyTheFirstArrivalCounts) 
 
   l.course.RunFor(0.15);
   EXPECT_EQ(l.course.CueCount(9), 1);
-  EXPECT_EQ(std::count(l.course.Pulses().begin(), l.course.Pulses().end(), rt::Haptics::Kind::HeavyImpact), 1);
+  EXPECT_EQ(l.course.PulseCount(rt::Haptics::Kind::HeavyImpact), 1);
   l.course.RunUntil([&] { return rt::Time::time() - landed >= 2.95; }, 4);
   EXPECT_EQ(l.course.CueCount(1), 0);
   l.course.RunFor(0.1);
@@ -134,13 +153,14 @@ TEST(Landing, AGroundedBotAtRestLowEnoughGetsUp) {
   l.Release({b});
 
   ASSERT_TRUE(l.course.RunUntil([&] { return b.handler->isGrounded; }, 3)) << "Bullet reported the ground contact";
-  ASSERT_TRUE(l.course.RunUntil([&] { return !b.handler->enabled() && b.handler->isGrounded; }, 10));
-  rt::Transform& root = b.bot.object()->transform;
+  ASSERT_TRUE(l.course.RunUntil([&] { return b.handler->enabled(); }, 2)) << "switched on 1 s after the ragdoll";
+  ASSERT_TRUE(l.course.RunUntil([&] { return !b.handler->enabled(); }, 10));
+  rt::Transform& root = b.root->transform;
   EXPECT_FLOAT_EQ(root.position().y, -16.24f);
   EXPECT_TRUE(rt::SameRotation(root.rotation(), rt::Euler(0, 180, 0)));
   EXPECT_EQ(b.hip()->transform.parent(), &root);
-  EXPECT_TRUE(b.bot.animator->enabled());
-  const std::string& state = b.bot.animator->currentState();
+  EXPECT_TRUE(b.animator->enabled());
+  const std::string& state = b.animator->currentState();
   EXPECT_TRUE(state == "Getting Up 2" || state == "Swing Dancing") << state;
   EXPECT_FALSE(l.course.world.log().Contains("Transform position is higher"));
 }
@@ -151,6 +171,7 @@ TEST(Landing, ABotRestingTooHighSaysSoEveryFrameAndStaysDown) {
   l.AddGround({0, -11, 0});
   l.Release({b});
   ASSERT_TRUE(l.course.RunUntil([&] { return l.course.world.log().Contains("Transform position is higher"); }, 10));
+  l.course.RunFor(3);  // done bouncing
   int before = l.course.world.log().Count("Transform position is higher");
   l.course.world.Frames(30);
   EXPECT_EQ(l.course.world.log().Count("Transform position is higher"), before + 30);
@@ -170,14 +191,14 @@ TEST(Landing, TheRestTestComparesSignedSpeeds) {
     LandingBot b = l.AddBot({0, -13, 0});
     l.course.Activate();
     rt::Physics::SetGravity({0, 0, 0});
-    b.bot.bones[0]->SetKinematic(false);
-    b.bot.bones[0]->SetVelocity(c.velocity);
+    b.hipBody->SetKinematic(false);
+    b.hipBody->SetVelocity(c.velocity);
     b.handler->isGrounded = true;
     b.handler->SetEnabled(true);
     l.course.Frame();
     EXPECT_EQ(!b.handler->enabled(), c.settlesAtOnce);
     if (!c.settlesAtOnce) {
-      b.bot.bones[0]->SetVelocity({0, 0, 0.05f});
+      b.hipBody->SetVelocity({0, 0, 0.05f});
       l.course.Frame();
       EXPECT_FALSE(b.handler->enabled()) << "settles once it slows below 0.1";
     }
@@ -192,8 +213,8 @@ TEST(Landing, AHandlerMarkedWateredBySceneFloatsOnceAtRest) {
   l.course.Activate();
   l.course.Frame();
   EXPECT_FALSE(b.handler->enabled());
-  EXPECT_FLOAT_EQ(b.bot.object()->transform.position().y, -19.5f);
-  EXPECT_EQ(b.bot.animator->currentState(), "Floating");
+  EXPECT_FLOAT_EQ(b.root->transform.position().y, -19.5f);
+  EXPECT_EQ(b.animator->currentState(), "Floating");
 }
 
 TEST(Landing, EntriesWorkWithoutAnyTutorialInTheScene) {

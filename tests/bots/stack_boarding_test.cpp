@@ -94,7 +94,7 @@ TEST(StackBoarding, TheVehicleEnteringThePlatformTakesItsBotAboard) {
   EXPECT_TRUE(stack.marker->activeSelf());
   EXPECT_EQ(stack.marker->transform.parent(), nullptr);
   EXPECT_EQ(s.course.CueCount(5), 1);
-  EXPECT_EQ(std::count(s.course.Pulses().begin(), s.course.Pulses().end(), rt::Haptics::Kind::MediumImpact), 1);
+  EXPECT_EQ(s.course.PulseCount(rt::Haptics::Kind::MediumImpact), 1);
   EXPECT_EQ(s.course.launch.vehicle->filledSeats, 1);
 
   rt::Vec3 start = stack.bot.object()->transform.localPosition();
@@ -124,7 +124,7 @@ TEST(StackBoarding, PraiseTextsComeAtMostOncePerHalfSecond) {
     s.Start();
     s.course.RunFor(0.5 + c.gap + 0.4);
     EXPECT_EQ(s.course.CueCount(5), 2);
-    EXPECT_EQ(std::count(s.course.Pulses().begin(), s.course.Pulses().end(), rt::Haptics::Kind::MediumImpact), 2);
+    EXPECT_EQ(s.course.PulseCount(rt::Haptics::Kind::MediumImpact), 2);
     EXPECT_EQ(s.PraiseTexts(), c.texts);
   }
 }

@@ -1,12 +1,13 @@
 #include "launch/course_scene.h"
 
+#include <algorithm>
+
 #include "flow/events_manager.h"
 #include "runtime/camera/impulse_source.h"
 #include "runtime/loop/time.h"
 #include "runtime/physics/box_collider.h"
 #include "runtime/physics/sphere_collider.h"
 #include "runtime/physics/physics.h"
-#include "runtime/storage/key_value_store.h"
 
 namespace launch_testing {
 
@@ -20,9 +21,6 @@ void OutcomeProbe::OnDisable() {
 }
 void OutcomeProbe::Failed() { fails.push_back(rt::Time::time()); }
 void OutcomeProbe::Cleared() { clears.push_back(rt::Time::time()); }
-
-StoreInTempFolder::StoreInTempFolder() { rt::KeyValueStore::Open(folder.path() / "store.sqlite"); }
-StoreInTempFolder::~StoreInTempFolder() { rt::KeyValueStore::Close(); }
 
 CourseScene::CourseScene(LaunchSceneOptions options) : launch(world, options) {
   for (int i = 0; i < kBotCameras; ++i) {
@@ -73,14 +71,14 @@ rt::RigidBody* CourseScene::AddChildOneHip(const TestBot& bot) {
   return body;
 }
 
-rt::SceneObject* CourseScene::AddBox(const BoxSpec& spec) {
-  rt::SceneObject* o = world.Object(spec.name);
-  o->transform.SetPosition(spec.position);
-  o->tag = spec.tag;
-  if (spec.mass > 0) o->AddComponent<rt::RigidBody>()->SetMass(spec.mass);
+rt::SceneObject* CourseScene::AddBox(const BoxDesc& desc) {
+  rt::SceneObject* o = world.Object(desc.name);
+  o->transform.SetPosition(desc.position);
+  o->tag = desc.tag;
+  if (desc.mass > 0) o->AddComponent<rt::RigidBody>()->SetMass(desc.mass);
   auto* box = o->AddComponent<rt::BoxCollider>();
-  box->SetSize(spec.size);
-  box->SetTrigger(spec.trigger);
+  box->SetSize(desc.size);
+  box->SetTrigger(desc.trigger);
   return o;
 }
 
@@ -95,7 +93,7 @@ std::vector<int> CourseScene::Cues() const {
   // Each cue plays its own clip of the manager's list, so the clip names tell the cues apart.
   const auto& clips = launch.audio->audioClips;
   std::vector<int> cues;
-  for (const rt::AudioCall& call : audio.calls()) {
+  for (const rt::AudioCall& call : launch.sounds.calls()) {
     if (call.kind == rt::AudioCallKind::Stop) continue;
     for (size_t i = 0; i < clips.size(); ++i)
       if (clips[i] && clips[i]->Name() == call.clip) {
@@ -106,10 +104,9 @@ std::vector<int> CourseScene::Cues() const {
   return cues;
 }
 
-int CourseScene::CueCount(int cue) const {
-  int n = 0;
-  for (int c : Cues()) n += c == cue;
-  return n;
+int CourseScene::PulseCount(rt::Haptics::Kind kind) const {
+  std::vector<rt::Haptics::Kind> pulses = haptics.kinds();
+  return static_cast<int>(std::count(pulses.begin(), pulses.end(), kind));
 }
 
 }  // namespace launch_testing

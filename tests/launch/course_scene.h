@@ -9,9 +9,7 @@
 #include "flow/level_manager.h"
 #include "launch/fast_fx.h"
 #include "launch/launch_scene.h"
-#include "runtime/audio/audio_observer.h"
 #include "runtime/audio/haptics.h"
-#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace launch_testing {
@@ -29,20 +27,13 @@ class OutcomeProbe : public rt::Component {
   void Cleared();
 };
 
-struct BoxSpec {
+struct BoxDesc {
   std::string name = "Box";
   rt::Vec3 position{0, 0, 0};
   rt::Vec3 size{1, 1, 1};
   std::string tag = "Untagged";
   bool trigger = false;
   float mass = 0;  // 0: static, no body of its own
-};
-
-// The settings store in a folder of the test's own, closed after the world is gone.
-struct StoreInTempFolder {
-  StoreInTempFolder();
-  ~StoreInTempFolder();
-  testing_support::TempDir folder;
 };
 
 class CourseScene {
@@ -60,15 +51,16 @@ class CourseScene {
   TestBot AddSeatedBot(const std::string& name, rt::Vec3 position);
   // Gives the bot a hip body as the root's child 1, the place the plain drop looks at.
   rt::RigidBody* AddChildOneHip(const TestBot& bot);
-  rt::SceneObject* AddBox(const BoxSpec& spec);
+  rt::SceneObject* AddBox(const BoxDesc& desc);
 
   // Hands the vehicle body to the physics at `velocity` and marks the launch, as the slingshot's release does.
   void Launch(rt::Vec3 velocity);
 
   // Sound cues by number since the scene was made, in the order they played.
   std::vector<int> Cues() const;
-  int CueCount(int cue) const;
+  int CueCount(int cue) const { return launch.CueCount(cue); }
   std::vector<rt::Haptics::Kind> Pulses() const { return haptics.kinds(); }
+  int PulseCount(rt::Haptics::Kind kind) const;
 
   void RunFor(double seconds) { world.RunFor(seconds); }
   void Frame() { world.Frame(); }
@@ -83,9 +75,7 @@ class CourseScene {
   }
 
   CleanPhysics clean;
-  StoreInTempFolder store;
   testing_support::TestWorld world;
-  rt::AudioCallRecorder audio;
   rt::HapticsRecorder haptics;
   LaunchScene launch;
 

@@ -17,12 +17,8 @@
 
 namespace {
 
-using launch_testing::BoxSpec;
+using launch_testing::BoxDesc;
 using launch_testing::CourseScene;
-
-int Count(const std::vector<rt::Haptics::Kind>& pulses, rt::Haptics::Kind kind) {
-  return static_cast<int>(std::count(pulses.begin(), pulses.end(), kind));
-}
 
 // A crate tagged like the vehicle, dropped from `height` above an obstacle; the vehicle's own controller is
 // switched off so that only the obstacle reacts.
@@ -47,11 +43,11 @@ TEST(Obstacle, OnlyTheFirstContactOfEachObstacleSchedulesAFailureFourSecondsLate
 
   ASSERT_TRUE(c.course.RunUntil([&] { return c.course.CueCount(3) == 1; }, 2)) << "Bullet reported the contact";
   double firstHit = rt::Time::time();
-  EXPECT_EQ(Count(c.course.Pulses(), rt::Haptics::Kind::Failure), 1);
+  EXPECT_EQ(c.course.PulseCount(rt::Haptics::Kind::Failure), 1);
   c.course.RunFor(0.5);
   crate->SetPosition({0, 2, 0});
   ASSERT_TRUE(c.course.RunUntil([&] { return c.course.CueCount(3) == 2; }, 2)) << "a second contact plays the cue again";
-  EXPECT_EQ(Count(c.course.Pulses(), rt::Haptics::Kind::Failure), 1) << "but sends no second pulse";
+  EXPECT_EQ(c.course.PulseCount(rt::Haptics::Kind::Failure), 1) << "but sends no second pulse";
 
   c.course.RunUntil([&] { return !c.course.outcome->fails.empty(); }, 5);
   c.course.RunFor(3);
@@ -135,7 +131,7 @@ TEST(BreakableGlass, TheVehicleShattersItAndThePiecesFlyForwardThenTurnSolid) {
   double shattered = rt::Time::time();
   EXPECT_TRUE(g.shards->activeSelf());
   EXPECT_EQ(g.course.Cues().back(), 11);
-  EXPECT_EQ(Count(g.course.Pulses(), rt::Haptics::Kind::HeavyImpact), 1);
+  EXPECT_EQ(g.course.PulseCount(rt::Haptics::Kind::HeavyImpact), 1);
   g.course.world.Frames(2);
   for (rt::RigidBody* piece : g.pieces) {
     // A continuous force of n newtons on 1 kg for one 0.02 s step.
@@ -212,7 +208,7 @@ TEST(AudioTrigger, PlaysItsCueAndShowsItsTargetAsTheVehiclePasses) {
   course.RunFor(0.8);
 
   int hitSounds = 0;
-  for (const rt::AudioCall& call : course.audio.calls())
+  for (const rt::AudioCall& call : course.launch.sounds.calls())
     for (const auto& clip : course.launch.audio->hitEffectSounds) hitSounds += clip && call.clip == clip->Name();
   EXPECT_EQ(hitSounds, 3) << "cue 2: both hit sounds and one picked at random";
   EXPECT_EQ(course.CueCount(10), 1) << "the default cue";

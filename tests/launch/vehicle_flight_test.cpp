@@ -11,7 +11,7 @@
 
 namespace {
 
-using launch_testing::BoxSpec;
+using launch_testing::BoxDesc;
 using launch_testing::CourseScene;
 using launch_testing::TestBot;
 
@@ -162,7 +162,7 @@ TEST(VehicleBreak, AnObstacleBreaksTheVehicleAndReleasesTheBotsOnTheSpot) {
   std::vector<int> cues = course.Cues();
   std::vector<int> fromBreak(cues.end() - 4, cues.end());
   EXPECT_EQ(fromBreak, (std::vector<int>{6, 3, 4, 3})) << "release, the break's two, then the obstacle's";
-  EXPECT_EQ(std::count(course.Pulses().begin(), course.Pulses().end(), rt::Haptics::Kind::Failure), 1);
+  EXPECT_EQ(course.PulseCount(rt::Haptics::Kind::Failure), 1);
 
   course.RunFor(3.9);
   EXPECT_TRUE(course.outcome->fails.empty());

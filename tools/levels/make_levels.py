@@ -272,7 +272,9 @@ def cameras(bot_cameras):
 
 
 def managers(bot_roots, pickups):
-    comps = [
+    comps = [comp("PickUpsSystem", finalCoinPos="Canvas Coins/Coin Target",
+                  allPickups=["Canvas Coins/Icon %d" % i for i in range(3)])] if pickups else []
+    comps += [
         comp("LevelManager", levelCountText="Canvas InGame/Level Label"),
         comp("GameManager"),
         comp("UIManager", levelStartCanvas="Canvas Start", inGameCanvas="Canvas InGame",
@@ -459,6 +461,8 @@ def level(name, number_text, strength, course, land_z=None, boost_time=0.6, idle
         objects.append(obj("Ceiling", [0, LOCK_HEIGHT + 6, 80], comps=[mesh("Box", PALETTE["ceiling"] + [0.35], [30, 0.5, 120])]))
     objects += extra or []
     objects += canvases(number_text, first)
+    if pickups:
+        objects.append(coin_canvas())
     return {"name": name, "objects": objects}
 
 
@@ -527,6 +531,95 @@ def customization_scene():
         character, obj("Selectors", children=selectors), canvas]}
 
 
+def pickups_row(z0, strength, count=4, step=8):
+    out = []
+    for i in range(count):
+        z = z0 + i * step
+        out.append(obj("Pickup %d" % i, [0, flight_y(z, strength), z], comps=[
+            comp("PickUp"), box([4, 4, 2], trigger=True)], children=[
+            obj("Gem", rot=[0, 45, 45], comps=[mesh("Box", [0.3, 0.95, 0.5], [0.9, 0.9, 0.9])])]))
+    return out
+
+
+def coin_canvas(icons=3):
+    icon_objs = [obj("Icon %d" % i, active=False, comps=[
+        ui_rect((0.5, 0.5), (70, 70)), comp("UIImage", color=[0.3, 0.95, 0.5, 1]),
+        comp("Coin", finalPosition="Canvas Coins/Coin Target")]) for i in range(icons)]
+    return obj("Canvas Coins", comps=[comp("Canvas", referenceResolution=[1080, 1920], sortingOrder=2)], children=[
+        obj("Coin Target", comps=[ui_rect((0.88, 0.95), (90, 90)), comp("UIImage", color=[0.3, 0.95, 0.5, 0.9])]),
+    ] + icon_objs)
+
+
+def gate_with_door(name, pos):
+    """A swinging door beside the course that opens on a timer: a door mechanism and two timed switches."""
+    return obj(name, pos, children=[
+        obj("Frame", comps=[mesh("Box", PALETTE["post"], [0.4, 8, 0.4], [-2, 4, 0])]),
+        obj("Hinge", [-2, 0, 0], comps=[comp("DoorMechanism", Door="%s/Hinge" % name, doorPosOpen=[0, -100, 0],
+                                             doorPosClose=[0, 0, 0], rotSpeed=1.5)], children=[
+            obj("Leaf", [2, 4, 0], comps=[mesh("Box", [0.7, 0.5, 0.3], [4, 8, 0.3])])]),
+        obj("Lamp", [2.5, 8.5, 0], active=False, comps=[mesh("Sphere", [1, 0.9, 0.3], [0.8, 0.8, 0.8])]),
+        obj("Timers", comps=[comp("AutoActivator", target="%s/Lamp" % name, activationDelay=3.0),
+                             comp("AutoDeactivator", target="%s/Banner" % name, deactivationDelay=6.0)]),
+        obj("Banner", [0, 9, 0], comps=[mesh("Box", [0.95, 0.35, 0.35], [6, 1, 0.2])]),
+    ])
+
+
+def worker(name, pos, state):
+    """An office worker: a bot figure without physics, driven by its animator."""
+    rig = bot_prefab()["object"]["children"][0]
+
+    def strip(o):
+        o["components"] = [c for c in o.get("components", []) if c["type"] == "MeshRenderer"]
+        o["children"] = [strip(c) for c in o.get("children", []) if c["name"] != "Sensor"]
+        return o
+    return obj(name, pos, rot=[0, 180, 0], comps=[
+        comp("Animator", controller="BotRig"),
+        comp("AnimationActivator", animator="Office/Workers/" + name, animationState=state),
+    ], children=[strip(rig)])
+
+
+def office(floor_z0, length=70):
+    """The office on its raised floor: workers, chairs and the controller that the landing zone shows."""
+    chairs = []
+    for i in range(4):
+        chairs.append(obj("Chair %d" % i, [-4.5 + 3 * i, OFFICE_FLOOR + 0.5, floor_z0 + 38], rot=[0, 180, 0], comps=[
+            mesh("Box", [0.25, 0.3, 0.45], [1.0, 0.15, 1.0])], children=[
+            obj("Back", [0, 0.6, -0.45], comps=[mesh("Box", [0.25, 0.3, 0.45], [1.0, 1.1, 0.12])])]))
+    desks = [solid_box("Desk %d" % i, [-4.5 + 3 * i, OFFICE_FLOOR + 0.45, floor_z0 + 40.6], [2.2, 0.9, 1.2], [0.75, 0.6, 0.4])
+             for i in range(4)]
+    workers = [worker("Worker %d" % i, [-7 + 14 * i, OFFICE_FLOOR, floor_z0 + 44], "Typing") for i in range(2)]
+    return obj("Office", children=[
+        obj("Floor", [0, OFFICE_FLOOR - 1.5, floor_z0 + length / 2], tag="Ground", comps=[
+            mesh("Box", [0.82, 0.8, 0.76], [24, 3, length]), box([24, 3, length])]),
+        solid_box("Back Wall", [0, OFFICE_FLOOR + 4, floor_z0 + length], [24, 8, 1], [0.9, 0.88, 0.8]),
+        solid_box("Wall L", [-12, OFFICE_FLOOR + 2, floor_z0 + length / 2], [0.5, 4, length], [0.9, 0.88, 0.8]),
+        solid_box("Wall R", [12, OFFICE_FLOOR + 2, floor_z0 + length / 2], [0.5, 4, length], [0.9, 0.88, 0.8]),
+        obj("Chairs", children=chairs), obj("Desks", children=desks), obj("Workers", children=workers),
+    ])
+
+
+def office_level(name, strength, idle_bots=3):
+    rz = simulate_release(strength)
+    data = level(name, name, strength, [], land_z=rz + 20, idle_bots=idle_bots)
+    objs = data["objects"]
+    zone = next(o for o in objs if o["name"] == "Landing Zone")
+    # The office controller is the landing zone's first child: the first bot in shows it.
+    controller = obj("Office Controller", active=False, comps=[comp("OfficeScene",
+        officeBotAnimators=["Office/Workers/Worker %d" % i for i in range(2)],
+        playerBots=["Bot %d" % i for i in range(idle_bots)],
+        targetChairs=["Office/Chairs/Chair %d/Seat" % i for i in range(4)])])
+    zone["children"][0] = controller
+    zone["position"][1] = OFFICE_FLOOR + 1.2
+    for o in objs:
+        if o.get("prefab") == "bot":
+            o["components"] = [comp("HandleOfficeTimeSituation", bot=o["name"], rb=o["name"] + "/Armature/Hips",
+                                    curve=[[0, 0], [0.5, 1.2], [1, 0]], jumpDuration=1.0)]
+    objs.append(office(rz - 12))
+    for c in objs[-1]["children"][4]["children"]:
+        c["children"].append(obj("Seat", [0, 0.1, 0]))
+    return data
+
+
 def boot_scene():
     return {"name": "Boot", "objects": [
         obj("Boot", comps=[comp("init")]),
@@ -566,7 +659,9 @@ def main():
     levels.append(("level06.json", level("Level 6", "Level 6", s, [
         booster("Boost Pad 1", [0, flight_y(35, s), 35]),
         stack_at("Stack 1", 60, s, x=0),
-    ], boosts=[35], idle_bots=2)))
+        gate_with_door("Gate", [9, GROUND_TOP, 50]),
+    ] + pickups_row(18, s), boosts=[35], idle_bots=2, pickups=True)))
+    levels.append(("level07.json", office_level("Level 7", 26)))
     s = 28
     levels.append(("customization.json", customization_scene()))
     levels.append(("game_scene_example.json", level("GameSceneExample", "Bonus Level", s, [

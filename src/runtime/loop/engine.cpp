@@ -108,14 +108,7 @@ void Engine::DontDestroyOnLoad(SceneObject* root) {
   std::unique_ptr<SceneObject> owned = from->DetachRoot(root);
   if (!owned) return;
   // Components move their entries to the persistent scene's list.
-  std::vector<Component*> moved;
-  std::vector<SceneObject*> stack{owned.get()};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    for (auto& c : o->components()) moved.push_back(c.get());
-    for (auto& ch : o->children()) stack.push_back(ch.get());
-  }
+  std::vector<Component*> moved = owned->ComponentsInSubtree();
   for (Component* c : moved) from->Unregister(c);
   persistent_->AdoptRoot(std::move(owned));
   for (Component* c : moved) persistent_->Register(c);
@@ -251,10 +244,6 @@ void Engine::RunDestroys(bool) {
   }
 }
 
-static void CollectComponents(SceneObject& o, std::vector<Component*>& out) {
-  for (auto& c : o.components()) out.push_back(c.get());
-  for (auto& ch : o.children()) CollectComponents(*ch, out);
-}
 
 void Engine::DestroyNow(Component* component) {
   if (component->destroyed()) return;
@@ -268,8 +257,7 @@ void Engine::DestroyNow(Component* component) {
 }
 
 void Engine::DestroyNow(SceneObject* object) {
-  std::vector<Component*> all;
-  CollectComponents(*object, all);
+  std::vector<Component*> all = object->ComponentsInSubtree();
   for (Component* c : all) c->RunDisable();
   for (Component* c : all) {
     c->RunDestroy();

@@ -65,6 +65,18 @@ void SceneObject::PropagateActivation(bool wasActiveInHierarchy) {
   }
 }
 
+std::vector<Component*> SceneObject::ComponentsInSubtree() const {
+  std::vector<Component*> out;
+  std::vector<const SceneObject*> stack{this};
+  while (!stack.empty()) {
+    const SceneObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components_) out.push_back(c.get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  return out;
+}
+
 SceneObject* SceneObject::CreateChild(std::string childName) {
   auto child = std::make_unique<SceneObject>(std::move(childName));
   SceneObject* raw = child.get();

@@ -85,6 +85,8 @@ class SceneObject : public Trackable {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Every component of this object and its descendants, depth first.
+  std::vector<Component*> ComponentsInSubtree() const;
 
   // Engine internals: attaching, moving and detaching ownership within the hierarchy.
   void Attach(std::unique_ptr<Component> component);

@@ -107,14 +107,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       // Moving across scenes keeps the component lists in step.
       Scene* from = self.scene();
       Scene* to = newParent->object().scene();
-      std::vector<Component*> moved;
-      std::vector<SceneObject*> stack{owned.get()};
-      while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        for (auto& c : o->components()) moved.push_back(c.get());
-        for (auto& ch : o->children()) stack.push_back(ch.get());
-      }
+      std::vector<Component*> moved = owned->ComponentsInSubtree();
       if (from)
         for (Component* c : moved) from->Unregister(c);
       newParent->object().AdoptChild(std::move(owned));

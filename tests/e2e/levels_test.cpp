@@ -1,0 +1,194 @@
+// The shipped game played end to end by the executable: the autopilot, scripted players and restarts.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "e2e/game_run.h"
+#include "support/temp_dir.h"
+
+using e2e::RunGame;
+using e2e::SceneFile;
+
+namespace {
+
+std::string Replay(const std::string& scene, const std::string& data, const std::string& extra = "--autopilot") {
+  return "replay --scene " + SceneFile(scene) + " " + extra + " --seconds 30 --seed 3 --data-dir " + data + " --trace -";
+}
+
+std::vector<std::string> AnalyticsNames(const e2e::Run& run) {
+  std::vector<std::string> names;
+  for (auto& a : run.Kind("analytics"))
+    names.push_back(a.value("status", std::string("design")) + " " + a["name"].get<std::string>());
+  return names;
+}
+
+class ShippedLevel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedLevel, TheAutopilotClearsItAndTheAnalyticsPairsComeInOrder) {
+  testing_support::TempDir data;
+  e2e::Run run = RunGame(Replay(GetParam(), data.path().string()));
+  ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
+  auto outcome = run.Kind("outcome");
+  ASSERT_EQ(outcome.size(), 1u);
+  EXPECT_EQ(outcome[0]["outcome"], "cleared") << GetParam();
+  std::vector<std::string> names = AnalyticsNames(run);
+  ASSERT_EQ(names.size(), 6u) << run.out.substr(0, 2000);
+  EXPECT_EQ(names[0].rfind("Start Level_ ", 0), 0u) << names[0];
+  EXPECT_EQ(names[1].rfind("design Level Start:", 0), 0u) << names[1];
+  EXPECT_EQ(names[2].rfind("Complete Level_ ", 0), 0u) << names[2];
+  EXPECT_EQ(names[3].rfind("design Level Finished:", 0), 0u) << names[3];
+  EXPECT_EQ(names[4].rfind("Complete Level_", 0), 0u) << names[4];
+  EXPECT_EQ(names[5].rfind("design Level_Finished:", 0), 0u) << names[5];
+  EXPECT_LT(run.FirstTime("event", "OnLevelClear"), run.FirstTime("event", "OnNextLevelLoad"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, ShippedLevel,
+                         ::testing::Values("level01.json", "level02.json", "level03.json", "level04.json",
+                                           "level05.json", "level06.json", "level07.json",
+                                           "game_scene_example.json"));
+
+void WriteScript(const std::filesystem::path& file, const std::string& events) {
+  std::ofstream(file) << "{\"events\": [" << events << "]}";
+}
+
+// Start tap, then a press once the bots are aboard and the slingshot is armed.
+const char* kStartTap = R"({"time": 0.7, "type": "button", "path": "Canvas Start/Overlay/Start Button"},)";
+
+TEST(ScriptedPlayer, AWeakLaunchIntoTheWaterFailsTheLevelTwoSecondsAfterTheFirstBotFloats) {
+  testing_support::TempDir data;
+  std::filesystem::path script = data.path() / "weak.json";
+  // A pull of 0.35: the vehicle falls short, over the lake.
+  WriteScript(script, std::string(kStartTap) + R"(
+      {"time": 5.0, "type": "down", "x": 540, "y": 900},
+      {"time": 5.1, "type": "move", "x": 540, "y": 899.965},
+      {"time": 5.2, "type": "up", "x": 540, "y": 899.965})");
+  e2e::Run run = RunGame(Replay("level02.json", (data.path() / "d").string(), "--input " + script.string()));
+  ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
+  double floated = run.FirstTime("animator", "Floating");
+  double failed = run.FirstTime("event", "OnLevelFail");
+  ASSERT_GT(floated, 0) << "no bot floated";
+  EXPECT_NEAR(failed - floated, 2.0, 0.02);
+  EXPECT_EQ(run.Kind("outcome")[0]["outcome"], "failed");
+  EXPECT_EQ(run.Kind("canvas").back()["canvas"], "Canvas Lose");
+}
+
+TEST(ScriptedPlayer, SteeringIntoTheRockFailsTheLevelFourSecondsAfterTheContact) {
+  testing_support::TempDir data;
+  std::filesystem::path script = data.path() / "rock.json";
+  WriteScript(script, std::string(kStartTap) + R"(
+      {"time": 5.0, "type": "down", "x": 540, "y": 900},
+      {"time": 5.1, "type": "move", "x": 540, "y": 880},
+      {"time": 5.2, "type": "up", "x": 540, "y": 880},
+      {"time": 5.4, "type": "down", "x": 540, "y": 700},
+      {"time": 5.5, "type": "move", "x": 900, "y": 700},
+      {"time": 5.6, "type": "move", "x": 1300, "y": 700},
+      {"time": 5.7, "type": "move", "x": 1700, "y": 700},
+      {"time": 5.8, "type": "move", "x": 2100, "y": 700},
+      {"time": 5.9, "type": "move", "x": 2500, "y": 700},
+      {"time": 6.0, "type": "move", "x": 2840, "y": 700})");
+  e2e::Run run = RunGame(Replay("level03.json", (data.path() / "d").string(), "--input " + script.string()));
+  ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
+  double contact = run.FirstTime("event", "OnCollidingObstacle");
+  ASSERT_GT(contact, 0) << "the vehicle never hit the rock";
+  EXPECT_NEAR(run.FirstTime("event", "OnLevelFail") - contact, 4.0, 0.02);
+  EXPECT_EQ(run.Kind("outcome")[0]["outcome"], "failed");
+}
+
+TEST(ScriptedPlayer, InTheOfficeEveryBotThatRodeTheVehicleEndsOnAChair) {
+  testing_support::TempDir data;
+  std::filesystem::path script = data.path() / "office.json";
+  WriteScript(script, std::string(kStartTap) + R"(
+      {"time": 5.0, "type": "down", "x": 540, "y": 900},
+      {"time": 5.1, "type": "move", "x": 540, "y": 880},
+      {"time": 5.2, "type": "up", "x": 540, "y": 880})");
+  e2e::Run run = RunGame("replay --scene " + SceneFile("level07.json") + " --input " + script.string() +
+                         " --seconds 30 --data-dir " + (data.path() / "d").string() + " --trace -");
+  ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
+  auto bots = run.Kind("outcome").at(0)["bots"];
+  ASSERT_EQ(bots.size(), 3u);
+  std::set<std::string> chairs;
+  for (auto& b : bots) {
+    std::string path = b["bot"];
+    ASSERT_EQ(path.rfind("Office/Chairs/Chair ", 0), 0u) << path;
+    chairs.insert(path.substr(0, path.find("/Seat")));
+    EXPECT_NEAR(b["position"][1].get<double>(), 9, 2) << path;  // at floor height, on the chair
+  }
+  EXPECT_EQ(chairs.size(), 3u);  // one chair each
+}
+
+TEST(ScriptedPlayer, TheCustomizationSceneStoresItsTenChoices) {
+  testing_support::TempDir data;
+  std::filesystem::path script = data.path() / "style.json";
+  std::string events;
+  const char* rows[] = {"Hair", "Hat", "Accessory 1", "Accessory 2", "Accessory 3", "Gloves", "Shirts", "Bottoms",
+                        "Shoes", "Skin"};
+  double t = 0.5;
+  for (const char* row : rows) {
+    events += std::string(events.empty() ? "" : ",") + R"({"time": )" + std::to_string(t) +
+              R"(, "type": "button", "path": "Canvas/)" + row + R"( Next"})";
+    t += 0.2;
+  }
+  events += R"(, {"time": 3.0, "type": "key", "key": "e"})";
+  WriteScript(script, events);
+  e2e::Run run = RunGame("replay --scene " + SceneFile("customization.json") + " --input " + script.string() +
+                         " --seconds 5 --data-dir " + (data.path() / "d").string() + " --trace -");
+  ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
+  std::map<std::string, int> stored;
+  for (auto& line : run.Kind("store"))
+    if (line.contains("set") && line.contains("int")) stored[line["set"]] = line["int"];
+  for (const char* key : {"HairID", "HatID", "Acessories1ID", "Acessories2ID", "Acessories3ID", "GlovesID", "ShirtsID",
+                          "BottomsID", "ShoesID", "SkinID"})
+    EXPECT_EQ(stored[key], 1) << key;
+}
+
+TEST(Replay, TheSameSeedAndInputGiveTheSameTraceByteForByte) {
+  testing_support::TempDir a, b;
+  e2e::Run first = RunGame(Replay("level03.json", a.path().string()));
+  e2e::Run second = RunGame(Replay("level03.json", b.path().string()));
+  ASSERT_EQ(first.status, 0);
+  EXPECT_GT(first.trace.size(), 100u);
+  EXPECT_EQ(first.out, second.out);
+}
+
+// The build index of every "level N  build B  ..." line the play command printed.
+std::vector<int> PlayedBuildIndices(const std::string& out) {
+  std::vector<int> builds;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    size_t at = line.find(" build ");
+    if (line.rfind("level ", 0) == 0 && at != std::string::npos) builds.push_back(std::atoi(line.c_str() + at + 7));
+  }
+  return builds;
+}
+
+TEST(Play, ASecondRunContinuesWhereTheFirstStoppedAndTheLoopWrapsToTheSecondScene) {
+  testing_support::TempDir data;
+  std::string args = "play --headless --seed 5 --data-dir " + data.path().string();
+  e2e::Run first = RunGame(args + " --levels 2");
+  ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_EQ(PlayedBuildIndices(first.out), (std::vector<int>{1, 2}));
+  e2e::Run second = RunGame(args + " --levels 9");
+  ASSERT_EQ(second.status, 0) << second.out;
+  // The scene stored last is resumed (not the first level again), and after the last scene the loop goes on at 2.
+  EXPECT_EQ(PlayedBuildIndices(second.out), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 2, 3}));
+  EXPECT_EQ(second.out.find("failed"), std::string::npos) << second.out;
+}
+
+TEST(Validate, EveryShippedSceneAndTheBuildListPass) {
+  e2e::Run run = RunGame("validate");
+  EXPECT_EQ(run.status, 0) << run.out;
+}
+
+TEST(Usage, ABadOptionPrintsTheUsageAndExitsWithTwo) {
+  EXPECT_EQ(RunGame("--no-such-option").status, 2);
+  EXPECT_EQ(RunGame("replay").status, 2);
+  e2e::Run help = RunGame("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: slingshot"), std::string::npos);
+}
+
+}  // namespace
