@@ -7,9 +7,10 @@
 
 namespace rt {
 namespace {
-uint64_t NextSerial() {
-  static uint64_t next = 1;
-  return next++;
+uint32_t NextSerial() {
+  static uint32_t next = 0;
+  next = next >= 0x7fffffffu ? 1 : next + 1;  // fits a Bullet user index
+  return next;
 }
 }  // namespace
 

@@ -46,7 +46,7 @@ class Collider : public Component {
   // Physics internals.
   virtual physics_detail::ShapeDesc shape() const = 0;
   physics_detail::ColliderData* data() const { return data_.get(); }
-  uint64_t serial() const { return serial_; }
+  uint32_t serial() const { return serial_; }  // stable order among colliders, never 0
 
  protected:
   void OnEnable() override;
@@ -58,7 +58,7 @@ class Collider : public Component {
   friend struct physics_detail::WorldImpl;
   bool isTrigger_ = false;
   Vec3 center_{0, 0, 0};
-  uint64_t serial_;
+  uint32_t serial_;
   std::unique_ptr<physics_detail::ColliderData> data_;
 };
 

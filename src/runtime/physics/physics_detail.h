@@ -34,36 +34,51 @@ struct ObjectTag {
 
 inline const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
 
+// A collision object of a collider's own: static colliders and triggers that ride on bodies.
+struct OwnObject {
+  btCollisionObject object;
+  ObjectTag tag;
+  uint64_t poseVersion = UINT64_MAX;  // transform version it was placed from
+};
+
 struct ColliderData {
-  Collider* owner = nullptr;
   std::unique_ptr<btCollisionShape> shape;  // the primitive, scaled by the object
+  std::unique_ptr<OwnObject> own;
+  RigidBody* body = nullptr;  // the body it moves with
   Vec3 builtScale{1, 1, 1};
   bool shapeDirty = true;
-  RigidBody* body = nullptr;       // the body it moves with
-  bool inBodyShape = false;        // a solid part of `body`'s shape
-  std::unique_ptr<btCollisionObject> own;  // static colliders and triggers on bodies
-  ObjectTag tag;
-  uint64_t poseVersion = UINT64_MAX;  // transform version the own object was placed from
-  // Compound parts: the local poses from the part up to (not including) the body's object.
-  std::vector<std::pair<Vec3, Quat>> chain;
+  bool inBodyShape = false;  // a solid part of `body`'s shape
+};
+
+// A part's local poses from its object up to (not including) the body's object.
+using PartChain = std::vector<std::pair<Vec3, Quat>>;
+
+// The shape of a body made of several parts, or of one part off the body's centre.
+struct CompoundInfo {
+  btCompoundShape shape{false};
+  std::vector<Collider*> parts;  // in child order
+  std::vector<PartChain> chains;  // parallel to parts
 };
 
 struct BodyData {
-  RigidBody* owner = nullptr;
   std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btCompoundShape> compound;
-  ObjectTag tag;
-  std::vector<Collider*> parts;  // solid colliders in the shape, in child order
-  bool shapeDirty = true;
+  std::unique_ptr<CompoundInfo> compound;
+  ObjectTag tag;  // tag.collider: the one part when there is no compound
   uint64_t syncedVersion = UINT64_MAX;  // transform version matching the body's pose
-  int depth = 0;
-  btTransform written;                  // pose last written to the transform
   Vec3 velocityBeforeStep{0, 0, 0};
-  uint64_t serial = 0;
+  uint32_t serial = 0;
+  int depth = 0;
+  bool shapeDirty = true;
+  bool awakeAtWrite = true;  // a body that just fell asleep still gets its last pose written
 };
 
+inline std::vector<Collider*> PartsOf(const BodyData& d) {
+  if (d.compound) return d.compound->parts;
+  if (d.tag.collider) return {d.tag.collider};
+  return {};
+}
+
 struct JointData {
-  Joint* owner = nullptr;
   std::unique_ptr<btTypedConstraint> constraint;
   RigidBody* bodyA = nullptr;
   RigidBody* bodyB = nullptr;  // as made; a change of connectedBody remakes the joint

@@ -121,7 +121,6 @@ void RigidBody::SetKinematic(bool kinematic) {
   b.setWorldTransform(pose);
   b.setInterpolationWorldTransform(pose);
   data_->syncedVersion = transform().version();
-  data_->written = pose;
   physics_detail::ApplyBodySettings(*this, physics_detail::StepTime());
   if (!kinematic) {
     b.setLinearVelocity(ToBt(pendingVelocity_));
@@ -221,9 +220,10 @@ void Place(RigidBody& rb, physics_detail::BodyData* data, bool sweep) {
   // A swept kinematic body keeps its previous pose as the start of the sweep.
   if (!sweep) data->body->setInterpolationWorldTransform(pose);
   data->syncedVersion = rb.transform().version();
-  data->written = pose;
   data->body->activate(true);
-  if (PhysicsWorld::Get().impl()) PhysicsWorld::Get().impl()->world.updateSingleAabb(data->body.get());
+  // Not yet in Bullet's world (it joins at the next step) means no bounds to update.
+  if (PhysicsWorld::Get().impl() && data->body->getBroadphaseHandle())
+    PhysicsWorld::Get().impl()->world.updateSingleAabb(data->body.get());
 }
 }  // namespace
 

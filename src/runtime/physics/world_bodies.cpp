@@ -73,6 +73,30 @@ bool ChainStill(const SceneObject& part, const SceneObject& bodyObject, const st
   return o == &bodyObject && i == chain.size();
 }
 
+// Sets a transform's world pose, working out the parent's pose in one walk up.
+void SetWorldPose(Transform& t, const Vec3& position, const Quat& rotation) {
+  const Transform* chain[32];
+  int n = 0;
+  for (const Transform* p = t.parent(); p && n < 32; p = p->parent()) chain[n++] = p;
+  if (n == 0) {
+    t.SetLocalPosition(position);
+    t.SetLocalRotation(rotation);
+    return;
+  }
+  Vec3 pos(0), scale(1);
+  Quat rot(1, 0, 0, 0);
+  for (int i = n - 1; i >= 0; --i) {
+    pos += rot * (scale * chain[i]->localPosition());
+    rot = rot * chain[i]->localRotation();
+    scale *= chain[i]->localScale();
+  }
+  auto safe = [](float v) { return v == 0 ? 1e-12f : v; };
+  Quat inv = glm::inverse(rot);
+  Vec3 local = inv * (position - pos);
+  t.SetLocalPosition({local.x / safe(scale.x), local.y / safe(scale.y), local.z / safe(scale.z)});
+  t.SetLocalRotation(inv * rotation);
+}
+
 }  // namespace
 
 btTransform WorldPose(const Transform& t, const Vec3& localOffset) {
@@ -84,7 +108,6 @@ btTransform WorldPose(const Transform& t, const Vec3& localOffset) {
 
 void WorldImpl::AddBody(RigidBody& rb) {
   auto data = std::make_unique<BodyData>();
-  data->owner = &rb;
   data->serial = nextBodySerial++;
   btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &emptyShape);
   info.m_friction = kFriction;
@@ -93,11 +116,11 @@ void WorldImpl::AddBody(RigidBody& rb) {
   data->body = std::make_unique<btRigidBody>(info);
   data->tag = ObjectTag{ObjectKind::Body, &rb, nullptr};
   data->body->setUserPointer(&data->tag);
+  data->body->setUserIndex(0);  // no collider yet
   btTransform pose = WorldPose(rb.transform());
   data->body->setWorldTransform(pose);
   data->body->setInterpolationWorldTransform(pose);
   data->syncedVersion = rb.transform().version();
-  data->written = pose;
   data->depth = Depth(rb.transform());
   rb.data_ = std::move(data);
   ApplyBodySettings(rb, settingsDt > 0 ? settingsDt : 0.02f);
@@ -105,7 +128,7 @@ void WorldImpl::AddBody(RigidBody& rb) {
     rb.data_->body->setLinearVelocity(ToBt(rb.pendingVelocity_));
     rb.data_->body->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
   }
-  AddBodyToWorld(*rb.data_);
+  // It joins Bullet's world with its shape, at the next step.
   bodies.push_back(&rb);
   membershipDirty = orderDirty = jointsDirty = true;
   PhysicsWorld::Get().Retain();
@@ -119,7 +142,7 @@ void WorldImpl::RemoveBody(RigidBody& rb) {
   if (!rb.data_) return;
   DropJointsOf(rb);
   BodyData& d = *rb.data_;
-  for (Collider* c : d.parts) {
+  for (Collider* c : PartsOf(d)) {
     c->data_->body = nullptr;
     c->data_->inBodyShape = false;
   }
@@ -139,7 +162,6 @@ void WorldImpl::RemoveBody(RigidBody& rb) {
 
 void WorldImpl::AddCollider(Collider& c) {
   c.data_ = std::make_unique<ColliderData>();
-  c.data_->owner = &c;
   colliders.push_back(&c);
   membershipDirty = true;
   PhysicsWorld::Get().Retain();
@@ -150,20 +172,21 @@ void WorldImpl::RemoveCollider(Collider& c) {
   ColliderData& d = *c.data_;
   if (d.inBodyShape && d.body && d.body->data_) {
     // The body's shape must not keep pointing at this collider's shape.
-    std::vector<Collider*> parts = d.body->data_->parts;
+    std::vector<Collider*> parts = PartsOf(*d.body->data_);
     parts.erase(std::remove(parts.begin(), parts.end(), &c), parts.end());
     RebuildBodyShape(*d.body, parts);
   }
   RemoveOwnObject(d);
   c.data_.reset();
   colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());
+  owned.erase(std::remove(owned.begin(), owned.end(), &c), owned.end());
   membershipDirty = true;
   PhysicsWorld::Get().Release();  // may free this world: nothing after
 }
 
 void WorldImpl::RemoveOwnObject(ColliderData& d) {
   if (!d.own) return;
-  world.removeCollisionObject(d.own.get());
+  world.removeCollisionObject(&d.own->object);
   d.own.reset();
 }
 
@@ -171,17 +194,17 @@ void WorldImpl::DetectHierarchyChanges() {
   for (RigidBody* b : bodies) {
     BodyData& d = *b->data_;
     if (!d.compound) continue;
-    for (Collider* part : d.parts)
-      if (&part->object() != &b->object() && !ChainStill(part->object(), b->object(), part->data_->chain)) {
+    const CompoundInfo& ci = *d.compound;
+    for (size_t i = 0; i < ci.parts.size(); ++i)
+      if (&ci.parts[i]->object() != &b->object() && !ChainStill(ci.parts[i]->object(), b->object(), ci.chains[i])) {
         d.shapeDirty = true;
         membershipDirty = true;
       }
   }
-  for (Collider* c : colliders) {
+  for (Collider* c : owned) {
     ColliderData& d = *c->data_;
-    if (!d.own) continue;
     uint64_t v = c->transform().version();
-    if (v == d.poseVersion) continue;
+    if (v == d.own->poseVersion) continue;
     if (NearestLiveBody(c->object()) != d.body) membershipDirty = true;
     PlaceOwnObject(*c);
   }
@@ -194,10 +217,11 @@ void WorldImpl::PlaceOwnObject(Collider& c) {
     d.shapeDirty = true;
     membershipDirty = true;
   }
-  d.own->setWorldTransform(WorldPose(c.transform(), c.center()));
-  d.own->setInterpolationWorldTransform(d.own->getWorldTransform());
-  world.updateSingleAabb(d.own.get());
-  d.poseVersion = c.transform().version();
+  btCollisionObject& o = d.own->object;
+  o.setWorldTransform(WorldPose(c.transform(), c.center()));
+  o.setInterpolationWorldTransform(o.getWorldTransform());
+  world.updateSingleAabb(&o);
+  d.own->poseVersion = c.transform().version();
 }
 
 void WorldImpl::Refresh(float dt) {
@@ -226,35 +250,39 @@ void WorldImpl::Refresh(float dt) {
       bool part = owner && !c->isTrigger();
       if (d.inBodyShape && d.body && (reshaped || d.body != owner || !part)) touched.push_back(d.body);
       if (part && (reshaped || d.body != owner || !d.inBodyShape)) touched.push_back(owner);
-      bool ownChanged = !part && (reshaped || !d.own || d.body != owner || d.tag.kind != (owner ? ObjectKind::BodyTrigger : ObjectKind::StaticCollider) ||
-                                  d.own->hasContactResponse() == c->isTrigger());
+      bool ownChanged = !part && (reshaped || !d.own || d.body != owner || d.own->object.hasContactResponse() == c->isTrigger());
       d.body = owner;
       d.inBodyShape = part;
       if (part) {
         RemoveOwnObject(d);
       } else if (ownChanged) {
         RemoveOwnObject(d);
-        d.own = std::make_unique<btCollisionObject>();
-        d.tag = ObjectTag{owner ? ObjectKind::BodyTrigger : ObjectKind::StaticCollider, owner, c};
-        d.own->setUserPointer(&d.tag);
-        d.own->setCollisionShape(d.shape.get());
-        d.own->setFriction(kFriction);
+        d.own = std::make_unique<OwnObject>();
+        btCollisionObject& o = d.own->object;
+        d.own->tag = ObjectTag{owner ? ObjectKind::BodyTrigger : ObjectKind::StaticCollider, owner, c};
+        o.setUserPointer(&d.own->tag);
+        o.setUserIndex(static_cast<int>(c->serial()));
+        o.setCollisionShape(d.shape.get());
+        o.setFriction(kFriction);
         int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        d.own->setCollisionFlags(flags);
-        d.own->setWorldTransform(WorldPose(c->transform(), c->center()));
+        o.setCollisionFlags(flags);
+        o.setWorldTransform(WorldPose(c->transform(), c->center()));
         if (owner) {
-          world.addCollisionObject(d.own.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-          d.own->forceActivationState(DISABLE_DEACTIVATION);
+          world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+          o.forceActivationState(DISABLE_DEACTIVATION);
         } else {
-          world.addCollisionObject(d.own.get(), btBroadphaseProxy::StaticFilter,
+          world.addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-          d.own->forceActivationState(ISLAND_SLEEPING);  // met only by awake bodies
+          o.forceActivationState(ISLAND_SLEEPING);  // met only by awake bodies
         }
-        world.updateSingleAabb(d.own.get());
-        d.poseVersion = c->transform().version();
+        world.updateSingleAabb(&o);
+        d.own->poseVersion = c->transform().version();
       }
     }
+    owned.clear();
+    for (Collider* c : colliders)
+      if (c->data_->own) owned.push_back(c);
     for (RigidBody* b : bodies)
       if (b->data_->shapeDirty) touched.push_back(b);
     std::sort(touched.begin(), touched.end(),
@@ -293,19 +321,18 @@ void WorldImpl::RebuildBodyShape(RigidBody& rb, const std::vector<Collider*>& pa
     shape = parts[0]->data_->shape.get();
     d.tag.collider = parts[0];
   } else if (!parts.empty()) {
-    d.compound = std::make_unique<btCompoundShape>(parts.size() > 8);
-    btTransform bodyPose = WorldPose(rb.transform());
-    btTransform toBody = bodyPose.inverse();
+    d.compound = std::make_unique<CompoundInfo>();
+    btTransform toBody = WorldPose(rb.transform()).inverse();
     for (Collider* c : parts) {
-      ColliderData& cd = *c->data_;
-      cd.shape->setUserPointer(c);
-      d.compound->addChildShape(toBody * WorldPose(c->transform(), c->center()), cd.shape.get());
-      cd.chain = ChainTo(c->object(), rb.object());
+      c->data_->shape->setUserPointer(c);
+      d.compound->shape.addChildShape(toBody * WorldPose(c->transform(), c->center()), c->data_->shape.get());
+      d.compound->parts.push_back(c);
+      d.compound->chains.push_back(ChainTo(c->object(), rb.object()));
     }
-    shape = d.compound.get();
+    shape = &d.compound->shape;
   }
+  d.body->setUserIndex(d.tag.collider ? static_cast<int>(d.tag.collider->serial()) : 0);
   d.body->setCollisionShape(shape);
-  d.parts = parts;
   d.shapeDirty = false;
   ApplyBodySettings(rb, settingsDt > 0 ? settingsDt : 0.02f);
   AddBodyToWorld(d);
@@ -325,13 +352,14 @@ void WorldImpl::PushPoses() {
     BodyData& d = *b->data_;
     btRigidBody& body = *d.body;
     const Transform& t = b->transform();
-    int depth = Depth(t);
-    if (depth != d.depth) {
-      d.depth = depth;
-      orderDirty = true;
-    }
     uint64_t v = t.version();
     if (v != d.syncedVersion) {
+      // Only a change of the pose (or of a parent's) can mean a new parent.
+      int depth = Depth(t);
+      if (depth != d.depth) {
+        d.depth = depth;
+        orderDirty = true;
+      }
       btTransform pose = WorldPose(t);
       body.setWorldTransform(pose);  // a kinematic body is swept from its last pose, so it pushes what it meets
       if (!b->isKinematic_) {
@@ -339,7 +367,6 @@ void WorldImpl::PushPoses() {
         body.activate(true);
       }
       d.syncedVersion = v;
-      d.written = pose;
     }
     if (!b->isKinematic_) {
       btVector3 w = body.getAngularVelocity();
@@ -383,11 +410,11 @@ void WorldImpl::WriteBack() {
       }
       continue;
     }
+    bool awake = d.body->isActive();
+    if (!awake && !d.awakeAtWrite && t.version() == d.syncedVersion) continue;  // asleep and left alone
+    d.awakeAtWrite = awake;
     const btTransform& pose = d.body->getWorldTransform();
-    if (pose == d.written && t.version() == d.syncedVersion) continue;
-    t.SetPosition(FromBt(pose.getOrigin()));
-    t.SetRotation(FromBt(pose.getRotation()));
-    d.written = pose;
+    SetWorldPose(t, FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     d.syncedVersion = t.version();
   }
 }

@@ -32,6 +32,10 @@ Vec3 VelocityOf(const Collider& c) {
   return d->body->data()->velocityBeforeStep;
 }
 
+uint64_t PairOf(uint32_t x, uint32_t y) {
+  return x < y ? (uint64_t(x) << 32) | y : (uint64_t(y) << 32) | x;
+}
+
 bool Live(const Collider* c) { return c && c->data() && c->enabled() && c->object().activeInHierarchy(); }
 
 // Components on the collider's object, then on its body's object when the body sits on an ancestor.
@@ -58,7 +62,8 @@ bool ContactFilter::needsCollision(const btCollisionObject* a, const btCollision
 }
 
 void WorldImpl::CollectContacts() {
-  // First pass: which collider pairs have points, and whether any point touches. Cheap, every step.
+  // First pass, every step: which collider pairs have points, and whether any point touches. Objects carry
+  // their one collider's serial (0 for a compound, -1 for objects someone else added).
   seen.clear();
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -67,26 +72,32 @@ void WorldImpl::CollectContacts() {
     if (points == 0) continue;
     const btCollisionObject* oa = m->getBody0();
     const btCollisionObject* ob = m->getBody1();
-    if (!TagOf(oa) || !TagOf(ob)) continue;
+    int ia = oa->getUserIndex(), ib = ob->getUserIndex();
+    if (ia < 0 || ib < 0) continue;
     bool trigger = !oa->hasContactResponse() || !ob->hasContactResponse();
     float touch = trigger ? kTriggerTouch : kSolidTouch;
-    Collider* lastA = nullptr;
-    Collider* lastB = nullptr;
+    auto index = static_cast<uint32_t>(i);
+    if (ia > 0 && ib > 0) {
+      bool touching = false;
+      for (int p = 0; p < points && !touching; ++p) touching = m->getContactPoint(p).getDistance() <= touch;
+      seen.push_back(Seen{{PairOf(uint32_t(ia), uint32_t(ib)), trigger}, index, touching});
+      continue;
+    }
+    uint64_t last = 0;
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
       Collider* ca = ColliderAt(oa, pt.m_index0);
       Collider* cb = ColliderAt(ob, pt.m_index1);
       if (!ca || !cb || ca == cb) continue;
-      if (ca != lastA || cb != lastB) {
-        lastA = ca;
-        lastB = cb;
-        bool swap = cb->serial() < ca->serial();
-        seen.push_back(Seen{ContactKey{swap ? cb->serial() : ca->serial(), swap ? ca->serial() : cb->serial(), trigger},
-                            swap ? cb : ca, swap ? ca : cb, m, false});
+      uint64_t pair = PairOf(ca->serial(), cb->serial());
+      if (pair != last) {
+        last = pair;
+        seen.push_back(Seen{{pair, trigger}, index, false});
       }
       if (pt.getDistance() <= touch) seen.back().touching = true;
     }
   }
+  // Manifolds of one pair keep the order they were found in.
   std::stable_sort(seen.begin(), seen.end(), [](const Seen& x, const Seen& y) { return x.key < y.key; });
 
   // Second pass: pairs that began touching in this step get their full report.
@@ -99,35 +110,38 @@ void WorldImpl::CollectContacts() {
     for (; j < seen.size() && seen[j].key == seen[i].key; ++j) touching = touching || seen[j].touching;
     bool was = std::binary_search(active.begin(), active.end(), seen[i].key);
     if (was || touching) nowActive.push_back(seen[i].key);
-    if (!was && touching) begun.push_back(Report(seen.data() + i, seen.data() + j));
+    if (!was && touching) Report(seen.data() + i, seen.data() + j);
     i = j;
   }
   active = std::move(nowActive);
 }
 
-Contact WorldImpl::Report(const Seen* first, const Seen* last) const {
+void WorldImpl::Report(const Seen* first, const Seen* last) {
   Contact c;
   c.key = first->key;
-  c.a = first->a;
-  c.b = first->b;
-  c.velocityA = VelocityOf(*first->a);
-  c.velocityB = VelocityOf(*first->b);
   for (const Seen* s = first; s != last; ++s) {
-    const btPersistentManifold* m = s->manifold;
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(static_cast<int>(s->manifold));
     for (int p = 0; p < m->getNumContacts(); ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
       Collider* ca = ColliderAt(m->getBody0(), pt.m_index0);
       Collider* cb = ColliderAt(m->getBody1(), pt.m_index1);
-      bool forward = ca == first->a && cb == first->b;
-      if (!forward && !(ca == first->b && cb == first->a)) continue;
+      if (!ca || !cb || PairOf(ca->serial(), cb->serial()) != c.key.pair) continue;
+      bool forward = ca->serial() < cb->serial();
+      if (!c.a) {
+        c.a = forward ? ca : cb;
+        c.b = forward ? cb : ca;
+      }
       // Bullet's normal points from body 1 towards body 0; ours from b towards a.
       Vec3 normal = FromBt(pt.m_normalWorldOnB);
       if (!forward) normal = -normal;
       Vec3 where = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-      c.points.push_back(ContactPoint{where, normal, pt.getDistance(), first->a, first->b});
+      c.points.push_back(ContactPoint{where, normal, pt.getDistance(), c.a.get(), c.b.get()});
     }
   }
-  return c;
+  if (!c.a) return;
+  c.velocityA = VelocityOf(*c.a);
+  c.velocityB = VelocityOf(*c.b);
+  begun.push_back(std::move(c));
 }
 
 void WorldImpl::Dispatch() {

@@ -19,7 +19,7 @@ class ContactFilter : public btCollisionDispatcher {
 };
 
 struct ContactKey {
-  uint64_t a = 0, b = 0;  // collider serials, a < b
+  uint64_t pair = 0;  // the two collider serials, lower one high
   bool trigger = false;
   auto operator<=>(const ContactKey&) const = default;
 };
@@ -27,16 +27,13 @@ struct ContactKey {
 // One collider pair seen in one manifold during a step.
 struct Seen {
   ContactKey key;
-  Collider* a;  // the lower serial
-  Collider* b;
-  const btPersistentManifold* manifold;
+  uint32_t manifold;  // index in the dispatcher's list
   bool touching;
 };
 
 struct Contact {
   ContactKey key;
-  Ref<Collider> a, b;
-  bool touching = false;
+  Ref<Collider> a, b;  // a has the lower serial
   std::vector<ContactPoint> points;  // seen from a: normals point from b towards a
   Vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
 };
@@ -63,7 +60,7 @@ struct WorldImpl {
   void ApplyGravity();
   void WriteBack();
   void CollectContacts();
-  Contact Report(const Seen* first, const Seen* last) const;
+  void Report(const Seen* first, const Seen* last);
   void Dispatch();
 
   // Shapes and membership.
@@ -85,6 +82,7 @@ struct WorldImpl {
 
   std::vector<RigidBody*> bodies;  // parents before children
   std::vector<Collider*> colliders;
+  std::vector<Collider*> owned;  // colliders with collision objects of their own
   std::vector<Joint*> joints;
   bool membershipDirty = true;
   bool orderDirty = true;
@@ -92,7 +90,7 @@ struct WorldImpl {
   Vec3 appliedGravity{0, 0, 0};
   float settingsDt = 0;  // step time the bodies' damping was worked out for
   int64_t steps = 0;
-  uint64_t nextBodySerial = 1;
+  uint32_t nextBodySerial = 1;
 
   std::vector<ContactKey> active;  // pairs in touch after the last step, sorted
   std::vector<Seen> seen;

@@ -33,7 +33,6 @@ btMatrix3x3 Basis(const btVector3& first, const btVector3& second) {
 
 void WorldImpl::AddJoint(Joint& j) {
   j.data_ = std::make_unique<JointData>();
-  j.data_->owner = &j;
   joints.push_back(&j);
   jointsDirty = true;
   PhysicsWorld::Get().Retain();
@@ -94,7 +93,7 @@ void WorldImpl::MakeJoint(Joint& j) {
     frameA.setBasis(Basis(axis, swing));
     float low = std::min(cj->lowTwistLimit, cj->highTwistLimit) * kDegToRad;
     float high = std::max(cj->lowTwistLimit, cj->highTwistLimit) * kDegToRad;
-    btTransform twistMiddle(btQuaternion(btVector3(1, 0, 0), (low + high) * 0.5f));
+    btTransform twistMiddle(btQuaternion(btVector3(1, 0, 0), -(low + high) * 0.5f));
     btTransform frameB = (b ? WorldPose(b->transform()).inverse() : btTransform::getIdentity()) * poseA * frameA;
     btTransform frameATurned = frameA * twistMiddle;
     // With no connected body the pivot is held where it is now, in world space.

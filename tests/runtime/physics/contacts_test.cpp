@@ -83,6 +83,27 @@ TEST(Triggers, TriggerSwitchedToSolidStopsThingsPassing) {
   EXPECT_LT(late->position().z, 5);  // stopped by the now solid piece
 }
 
+TEST(Triggers, TriggerRidingOnABodyMeetsStaticCollidersButNotItsOwnBody) {
+  testing_support::TestWorld world;
+  Scene s{world};
+  rt::BoxCollider* pickup = s.Wall("Pickup", Vec3(2.5f, 0, 8), Vec3(1));
+  auto* pickupLog = pickup->object().AddComponent<ContactRecorder>();
+  rt::RigidBody* vehicle = Flyer(s, "Vehicle");
+  auto* vehicleLog = vehicle->object().AddComponent<ContactRecorder>();
+  rt::SceneObject* sensor = s.Object("Sensor", Vec3(0), &vehicle->object());
+  auto* range = sensor->AddComponent<rt::SphereCollider>();
+  range->SetRadius(2.5f);
+  range->SetTrigger(true);
+  auto* sensorLog = sensor->AddComponent<ContactRecorder>();
+
+  s.Steps(150);
+  EXPECT_GT(vehicle->position().z, 20);  // the solid ball passed beside the pickup
+  EXPECT_EQ(pickupLog->triggers, std::vector<std::string>{"Sensor"});
+  EXPECT_EQ(sensorLog->triggers, std::vector<std::string>{"Pickup"});
+  EXPECT_EQ(vehicleLog->triggers, std::vector<std::string>{"Pickup"});  // as the sensor's body
+  EXPECT_TRUE(vehicleLog->hits.empty());
+}
+
 TEST(Collisions, VehicleHittingAStaticBoxReachesADisabledComponentOnTheBox) {
   testing_support::TestWorld world;
   Scene s{world};

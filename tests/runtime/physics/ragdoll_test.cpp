@@ -120,6 +120,41 @@ TEST(Ragdoll, HingeTurnsAboutItsAxisWithinItsLimits) {
   EXPECT_GT(door->transform.up().y, 0.999f);
 }
 
+// Twist of `child` relative to `parent` about the world axis, in degrees, from their poses as made.
+float Twist(const rt::Quat& parentNow, const rt::Quat& childNow, const rt::Quat& rest, const Vec3& axis) {
+  rt::Quat q = glm::inverse(rest) * (glm::inverse(parentNow) * childNow);
+  return 2 * std::atan2(glm::dot(Vec3(q.x, q.y, q.z), axis), q.w) * rt::kRadToDeg;
+}
+
+TEST(Ragdoll, CharacterJointKeepsItsUnevenTwistLimits) {
+  testing_support::TestWorld world;
+  Scene s{world};
+  rt::RigidBody* torso = s.Box("Torso", Vec3(0, 5, 0));
+  torso->SetKinematic(true);
+  rt::RigidBody* arm = s.Box("Arm", Vec3(0, 3.5f, 0), Vec3(0.3f, 2, 0.3f));
+  arm->SetUseGravity(false);
+  auto* j = arm->object().AddComponent<rt::CharacterJoint>();
+  j->connectedBody = torso;
+  j->anchor = Vec3(0, 1, 0);
+  j->axis = Vec3(0, 1, 0);
+  j->lowTwistLimit = -10;
+  j->highTwistLimit = 60;
+  s.Steps(1);
+  rt::Quat rest = glm::inverse(torso->rotation()) * arm->rotation();
+  float high = 0, low = 0;
+  for (float spin : {4.f, -4.f}) {
+    for (int i = 0; i < 60; ++i) {
+      arm->SetAngularVelocity(Vec3(0, spin, 0));
+      s.Steps(1);
+      float t = Twist(torso->rotation(), arm->rotation(), rest, Vec3(0, 1, 0));
+      high = std::max(high, t);
+      low = std::min(low, t);
+    }
+  }
+  EXPECT_NEAR(high, 60, 6);
+  EXPECT_NEAR(low, -10, 6);
+}
+
 TEST(Ragdoll, JointWithoutABodyOnItsObjectIsReported) {
   testing_support::TestWorld world;
   Scene s{world};
