@@ -1,6 +1,7 @@
 #include "app/level_report.h"
 
 #include "flow/events_manager.h"
+#include "flow/level_manager.h"
 #include "runtime/core/log.h"
 #include "runtime/loop/engine.h"
 #include "runtime/loop/time.h"
@@ -31,6 +32,7 @@ void LevelReport::BeginLevel() {
   current_ = LevelResult{};
   current_.buildIndex = engine.activeScene().buildIndex();
   current_.scene = engine.activeScene().name();
+  current_.menu = engine.activeScene().FindObjectOfType<game::LevelManager>(true) == nullptr;
   startedAt_ = rt::Time::time();
 }
 

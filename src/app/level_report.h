@@ -15,7 +15,11 @@ struct LevelResult {
   bool failed = false;
   double seconds = 0;  // game seconds from the scene's load to its end
   int botsLanded = 0;
-  const char* outcome() const { return cleared && failed ? "both" : cleared ? "cleared" : failed ? "failed" : "neither"; }
+  bool menu = false;  // a scene without a level in it (the customization)
+  const char* outcome() const {
+    if (menu) return "menu";
+    return cleared && failed ? "both" : cleared ? "cleared" : failed ? "failed" : "neither";
+  }
 };
 
 // Lives in the kept-across-loads scene, so it outlives the levels it watches.
