@@ -1,5 +1,7 @@
 #include "runtime/audio/audio_observer.h"
 
+#include "runtime/core/listeners.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -8,8 +10,7 @@ namespace rt {
 namespace {
 
 struct ListenerTable {
-  std::vector<std::pair<int, AudioListener>> listeners;
-  int nextId = 1;
+  Listeners<const AudioCall&> listeners;
 };
 
 ListenerTable& Table() {
@@ -28,22 +29,11 @@ const char* AudioCallKindName(AudioCallKind kind) {
   return "Play";
 }
 
-int AudioObserver::AddListener(AudioListener listener) {
-  ListenerTable& table = Table();
-  table.listeners.emplace_back(table.nextId, std::move(listener));
-  return table.nextId++;
-}
+int AudioObserver::AddListener(AudioListener listener) { return Table().listeners.Add(std::move(listener)); }
 
-void AudioObserver::RemoveListener(int id) {
-  auto& l = Table().listeners;
-  l.erase(std::remove_if(l.begin(), l.end(), [id](auto& e) { return e.first == id; }), l.end());
-}
+void AudioObserver::RemoveListener(int id) { Table().listeners.Remove(id); }
 
-void AudioObserver::Notify(const AudioCall& call) {
-  // A listener may remove itself while being called: walk a copy.
-  auto listeners = Table().listeners;
-  for (auto& [id, listener] : listeners) listener(call);
-}
+void AudioObserver::Notify(const AudioCall& call) { Table().listeners.Notify(call); }
 
 AudioCallRecorder::AudioCallRecorder() {
   listener_ = AudioObserver::AddListener([this](const AudioCall& c) { calls_.push_back(c); });

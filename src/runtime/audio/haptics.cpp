@@ -1,5 +1,7 @@
 #include "runtime/audio/haptics.h"
 
+#include "runtime/core/listeners.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -30,8 +32,7 @@ Rumble RumbleFor(Haptics::Kind kind) {
 struct State {
   std::vector<Haptics::Pulse> record;
   Haptics::Clock clock;
-  std::vector<std::pair<int, Haptics::Listener>> listeners;
-  int nextId = 1;
+  Listeners<const Haptics::Pulse&> listeners;
   bool rumbleEnabled = true;
   bool sdlTried = false;     // SDL's controller subsystem is initialised at most once, on demand
   bool sdlInitByUs = false;
@@ -92,24 +93,16 @@ void Haptics::Play(Kind kind) {
       SDL_GameControllerRumble(c, r.low, r.high, r.ms);  // a controller without motors reports -1: nothing to do
     }
   }
-  auto listeners = s.listeners;  // a listener may remove itself
-  for (auto& [id, listener] : listeners) listener(pulse);
+  s.listeners.Notify(pulse);
 }
 
 const std::vector<Haptics::Pulse>& Haptics::Recorded() { return S().record; }
 void Haptics::ClearRecord() { S().record.clear(); }
 void Haptics::SetClock(Clock clock) { S().clock = std::move(clock); }
 
-int Haptics::AddListener(Listener listener) {
-  State& s = S();
-  s.listeners.emplace_back(s.nextId, std::move(listener));
-  return s.nextId++;
-}
+int Haptics::AddListener(Listener listener) { return S().listeners.Add(std::move(listener)); }
 
-void Haptics::RemoveListener(int id) {
-  auto& l = S().listeners;
-  l.erase(std::remove_if(l.begin(), l.end(), [id](auto& e) { return e.first == id; }), l.end());
-}
+void Haptics::RemoveListener(int id) { S().listeners.Remove(id); }
 
 void Haptics::SetRumbleEnabled(bool enabled) { S().rumbleEnabled = enabled; }
 bool Haptics::RumbleEnabled() { return S().rumbleEnabled; }

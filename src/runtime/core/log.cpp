@@ -1,5 +1,7 @@
 #include "runtime/core/log.h"
 
+#include "runtime/core/listeners.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -10,8 +12,7 @@ namespace rt {
 namespace {
 
 struct SinkTable {
-  std::vector<std::pair<int, LogSink>> sinks;
-  int nextId = 1;
+  Listeners<const LogEntry&> sinks;
   bool stderrEnabled = true;
   std::set<std::string> saidOnce;
   Log::ContextNamer namer = nullptr;
@@ -42,9 +43,7 @@ void Log::Write(LogLevel level, std::string_view message, const SceneObject* con
     else
       std::fprintf(stderr, "[%s] %s (%s)\n", LevelName(level), entry.message.c_str(), entry.context.c_str());
   }
-  // A sink may remove itself while being called: walk a copy.
-  auto sinks = table.sinks;
-  for (auto& [id, sink] : sinks) sink(entry);
+  table.sinks.Notify(entry);
 }
 
 void Log::Info(std::string_view message, const SceneObject* context) { Write(LogLevel::Info, message, context); }
@@ -55,16 +54,9 @@ void Log::WarningOnce(std::string_view message, const SceneObject* context) {
   if (Table().saidOnce.insert(std::string(message)).second) Warning(message, context);
 }
 
-int Log::AddSink(LogSink sink) {
-  SinkTable& table = Table();
-  table.sinks.emplace_back(table.nextId, std::move(sink));
-  return table.nextId++;
-}
+int Log::AddSink(LogSink sink) { return Table().sinks.Add(std::move(sink)); }
 
-void Log::RemoveSink(int id) {
-  auto& sinks = Table().sinks;
-  sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [id](auto& s) { return s.first == id; }), sinks.end());
-}
+void Log::RemoveSink(int id) { Table().sinks.Remove(id); }
 
 void Log::SetContextNamer(ContextNamer namer) { Table().namer = namer; }
 
