@@ -36,13 +36,14 @@ void BM_LevelReplay(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   bench::ReplayResult r;
   for (auto _ : state) r = CheapestOf(level, kReplayRuns);
-  std::vector<int64_t> game, raw;
+  std::vector<int64_t> game, raw, physics;
   int64_t gameTotal = 0, rawTotal = 0, worst = 0;
   rt::FrameTimes phases;
   int steps = 0;
   for (const auto& f : r.frames) {
     game.push_back(f.cpuNs);
     raw.push_back(f.rawCpuNs);
+    physics.push_back(f.phases[rt::FramePhase::Physics]);
     gameTotal += f.cpuNs;
     rawTotal += f.rawCpuNs;
     worst = std::max(worst, f.cpuNs);
@@ -58,6 +59,8 @@ void BM_LevelReplay(benchmark::State& state) {
   c["manifolds"] = r.maxManifolds;
   c["game_median_us"] = bench::Percentile(game, 0.5) / 1e3;
   c["raw_median_us"] = bench::Percentile(raw, 0.5) / 1e3;
+  c["physics_median_us"] = bench::Percentile(physics, 0.5) / 1e3;
+  c["physics_p99_us"] = bench::Percentile(physics, 0.99) / 1e3;
   c["game_p99_us"] = bench::Percentile(game, 0.99) / 1e3;
   c["raw_p99_us"] = bench::Percentile(raw, 0.99) / 1e3;
   c["worst_frame_ms"] = static_cast<double>(worst) / 1e6;

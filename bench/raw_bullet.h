@@ -142,6 +142,8 @@ class RawBulletWorld {
         body->setFlags(b->getFlags());
         body->setLinearFactor(b->getLinearFactor());
         body->setAngularFactor(b->getAngularFactor());
+        body->setCcdMotionThreshold(b->getCcdMotionThreshold());
+        body->setCcdSweptSphereRadius(b->getCcdSweptSphereRadius());
         world_->addRigidBody(body.get(), group, mask);
         body->setGravity(b->getGravity());
         to = body.get();
@@ -151,6 +153,8 @@ class RawBulletWorld {
         object->setCollisionShape(shape);
         object->setCollisionFlags(from->getCollisionFlags());
         object->setFriction(from->getFriction());
+        object->setCcdMotionThreshold(from->getCcdMotionThreshold());
+        object->setCcdSweptSphereRadius(from->getCcdSweptSphereRadius());
         world_->addCollisionObject(object.get(), group, mask);
         to = object.get();
         owned_.push_back(std::move(object));
