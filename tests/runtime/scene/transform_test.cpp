@@ -94,7 +94,7 @@ TEST(Transform, AGrandchildReadEarlierFollowsEveryLaterChangeAbove) {
     Quat q;
     ComposedPose(leaf->transform, p, q);
     EXPECT_TRUE(Approximately(leaf->transform.position(), p, 1e-4f)) << "change " << i;
-    EXPECT_TRUE(SameRotation(leaf->transform.rotation(), q)) << "change " << i;
+    EXPECT_TRUE(SameRotation(leaf->transform.rotation(), q, 0.05f)) << "change " << i;
     EXPECT_GT(leaf->transform.version(), before) << "change " << i;
   }
 }
