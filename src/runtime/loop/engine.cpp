@@ -184,15 +184,31 @@ void Engine::RunFixedSteps() {
       if (c.Overrides(Component::kFixedUpdate) && c.started() && !c.destroyed() && c.isActiveAndEnabled())
         c.FixedUpdate();
     });
+    Lap(FramePhase::FixedCallbacks);
     for (auto* s : systems_) s->FixedStep(static_cast<float>(step));
+    Lap(FramePhase::Physics);
     Time::inFixedStep_ = false;
   }
+  frame_.fixedSteps = steps;
   // Past the cap the game slows rather than spiralling.
   if (steps == config_.maxFixedStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = 0;
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
 
+void Engine::Lap(FramePhase phase) {
+  int64_t now = PhaseClockNow();
+  frame_[phase] += now - lapStart_;
+  lapStart_ = now;
+}
+
+void Engine::ChargePhase(FramePhase from, FramePhase to, int64_t ns) {
+  frame_[from] -= ns;
+  frame_[to] += ns;
+}
+
 void Engine::RunFrame(float unscaledSeconds) {
+  frame_ = {};
+  lapStart_ = PhaseClockNow();
   // 1. Scene change requested during the previous frame.
   if (pendingLoad_ >= 0) ChangeScene();
 
@@ -203,33 +219,43 @@ void Engine::RunFrame(float unscaledSeconds) {
   Time::time_ += static_cast<double>(Time::deltaTime_);
   ++Time::frameCount_;
 
+  Lap(FramePhase::SceneChange);
   // 2. Input, once for the whole frame.
   Input::Sample(Time::unscaledTime());
+  Lap(FramePhase::Input);
   // 3. First-frame steps.
   RunStarts();
+  Lap(FramePhase::Starts);
   // 4. Fixed steps: callbacks, then physics with its contacts.
   RunFixedSteps();
   // 5. Per-frame steps.
   ForEachComponent([](Component& c) {
     if (c.Overrides(Component::kUpdate) && c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.Update();
   });
+  Lap(FramePhase::Update);
   // 6. Delayed calls and timed sequences.
   scheduler_.RunDue(Time::time());
+  Lap(FramePhase::Scheduled);
   // 7. Tweens.
   for (auto* s : systems_) s->Tweens(Time::deltaTime());
+  Lap(FramePhase::Tweens);
   // 8. Late work: late steps, then cameras, ropes and UI.
   ForEachComponent([](Component& c) {
     if (c.Overrides(Component::kLateUpdate) && c.started() && !c.destroyed() && c.isActiveAndEnabled())
       c.LateUpdate();
   });
   for (auto* s : systems_) s->LateWork(Time::deltaTime());
+  Lap(FramePhase::LateWork);
   // 9. Render.
   for (auto* s : systems_) s->Render();
+  Lap(FramePhase::Render);
   // Deletion last.
   RunDestroys(true);
   for (auto* s : systems_) s->EndOfFrame();
   active_->CompactComponents();
   persistent_->CompactComponents();
+  Lap(FramePhase::Cleanup);
+  lastFrame_ = frame_;
 }
 
 void Engine::RunDestroys(bool) {

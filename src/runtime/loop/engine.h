@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/loop/frame_times.h"
 #include "runtime/loop/scheduler.h"
 #include "runtime/scene/scene.h"
 
@@ -83,6 +84,12 @@ class Engine {
   std::function<void(const Scene&)> onSceneLoaded;
   std::string lastLoadError;
 
+  // Time per phase of the last whole frame.
+  const FrameTimes& lastFrameTimes() const { return lastFrame_; }
+  // A system doing work of another phase inside its own (contact callbacks within the physics step)
+  // moves that time across, so each phase shows its own cost.
+  void ChargePhase(FramePhase from, FramePhase to, int64_t ns);
+
   // Every live component of the active and the persistent scene, for per-frame dispatch.
   template <class F>
   void ForEachComponent(F&& f);
@@ -92,6 +99,7 @@ class Engine {
   bool BuildScene(int buildIndex);
   void RunStarts();
   void RunFixedSteps();
+  void Lap(FramePhase phase);
   void RunDestroys(bool endOfFrame);
   void DestroyNow(SceneObject* object);
   void DestroyNow(Component* component);
@@ -105,6 +113,9 @@ class Engine {
   Scheduler scheduler_;
   std::vector<EngineSystem*> systems_;
   double fixedAccumulator_ = 0;
+  FrameTimes frame_;      // being measured
+  FrameTimes lastFrame_;  // the last whole frame
+  int64_t lapStart_ = 0;
 
   struct DestroyRequest {
     double due;

@@ -53,7 +53,7 @@ RigidBody* Collider::attachedRigidbody() const {
   if (data_ && data_->body) return data_->body;
   for (const SceneObject* o = &object(); o; o = o->parent())
     for (auto& c : o->components())
-      if (auto* b = dynamic_cast<RigidBody*>(c.get()); b && b->isActiveAndEnabled()) return b;
+      if (auto* b = ComponentCast<RigidBody>(c.get()); b && b->isActiveAndEnabled()) return b;
   return nullptr;
 }
 

@@ -57,6 +57,14 @@ int PhysicsWorld::colliderCount() const { return impl_ ? static_cast<int>(impl_-
 int PhysicsWorld::jointCount() const { return impl_ ? static_cast<int>(impl_->joints.size()) : 0; }
 int64_t PhysicsWorld::stepCount() const { return impl_ ? impl_->steps : 0; }
 
+const btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() const { return impl_ ? &impl_->world : nullptr; }
+
+const btRigidBody* PhysicsWorld::CarryingBody(const btCollisionObject& object) {
+  const physics_detail::ObjectTag* tag = physics_detail::TagOf(&object);
+  if (!tag || !tag->body || !tag->body->data()) return nullptr;
+  return tag->body->data()->body.get();
+}
+
 void PhysicsWorld::Step(float dt) {
   if (!impl_ || dt <= 0) return;
   stepping_ = true;

@@ -6,6 +6,10 @@
 
 #include "runtime/loop/engine.h"
 
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
 namespace rt {
 
 namespace physics_detail {
@@ -33,6 +37,12 @@ class PhysicsWorld : public EngineSystem {
   int order() const override { return -7001; }
   void FixedStep(float dt) override { Step(dt); }
   void SceneUnloading(Scene& scene) override;
+
+  // Read-only view of the Bullet world, for tools that rebuild the same world (benchmarks); null when absent.
+  const btDiscreteDynamicsWorld* bulletWorld() const;
+  // The body a collision object moves with: itself for a body, the carrying body for a trigger riding on
+  // one, null for a static collider or an object the physics module did not add.
+  static const btRigidBody* CarryingBody(const btCollisionObject& object);
 
   // Physics internals.
   physics_detail::WorldImpl* impl() const { return impl_.get(); }

@@ -46,7 +46,7 @@ RigidBody* NearestBody(const SceneObject& o, const std::unordered_map<const Scen
 RigidBody* NearestLiveBody(const SceneObject& o) {
   for (const SceneObject* p = &o; p; p = p->parent())
     for (auto& c : p->components())
-      if (auto* b = dynamic_cast<RigidBody*>(c.get()); b && b->data()) return b;
+      if (auto* b = ComponentCast<RigidBody>(c.get()); b && b->data()) return b;
   return nullptr;
 }
 

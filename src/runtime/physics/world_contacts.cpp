@@ -1,6 +1,7 @@
 // Contacts: which pairs meet, which touches began in a step, and handing them out after the step.
 #include <algorithm>
 
+#include "runtime/loop/engine.h"
 #include "runtime/physics/physics.h"
 #include "runtime/physics/world_impl.h"
 #include "runtime/scene/scene_object.h"
@@ -146,6 +147,14 @@ void WorldImpl::Report(const Seen* first, const Seen* last) {
 
 void WorldImpl::Dispatch() {
   if (begun.empty()) return;
+  // The callbacks are the game's time, not the simulation's.
+  struct Charge {
+    int64_t start = PhaseClockNow();
+    ~Charge() {
+      if (Engine::HasCurrent())
+        Engine::Current().ChargePhase(FramePhase::Physics, FramePhase::Contacts, PhaseClockNow() - start);
+    }
+  } charge;
   // Callbacks may switch colliders and bodies; the list handed out is this step's.
   std::vector<Contact> list = std::move(begun);
   begun.clear();

@@ -1,10 +1,12 @@
 #pragma once
 // The base of every behaviour attached to a scene object, with the lifecycle steps the engine calls.
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <vector>
 
 #include "runtime/core/ref.h"
 #include "runtime/scene/scene_object.h"
@@ -102,6 +104,8 @@ class Component : public Trackable {
   void SetOverrideMask(unsigned char mask) { overrideMask_ = mask; }
   // Marks this component as not yet started (used when a scene is rebuilt from a template).
   void SetEnabledFlagOnly(bool enabled) { enabled_ = enabled; }
+  // A dense index of this component's own class, for remembering casts.
+  int classIndex() const;
 
  private:
   void ScheduleCall(const OperationKey& key, std::function<void()> fn, float delay);
@@ -115,7 +119,46 @@ class Component : public Trackable {
   bool enableCalled_ = false;
   bool destroyed_ = false;
   unsigned char overrideMask_ = kAllSteps;
+  mutable int classIndex_ = -1;  // worked out on first use; a copy works out its own
 };
+
+namespace component_cast_detail {
+int ClassIndexOf(const std::type_info& type);
+constexpr std::ptrdiff_t kUnknown = PTRDIFF_MAX;
+constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+// Per target type, indexed by the component's class: the offset from the component to its T, or kNotA.
+template <class T>
+std::vector<std::ptrdiff_t>& Offsets() {
+  static std::vector<std::ptrdiff_t> offsets;
+  return offsets;
+}
+}  // namespace component_cast_detail
+
+inline int Component::classIndex() const {
+  if (classIndex_ < 0) classIndex_ = component_cast_detail::ClassIndexOf(typeid(*this));
+  return classIndex_;
+}
+
+// Whether a component is a T depends only on its class, so the dynamic_cast runs once per pair of classes.
+template <class T>
+T* ComponentCast(Component* component) {
+  using namespace component_cast_detail;
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return component;
+  } else {
+    if (!component) return nullptr;
+    auto& offsets = Offsets<std::remove_cv_t<T>>();
+    size_t index = static_cast<size_t>(component->classIndex());
+    if (index >= offsets.size()) offsets.resize(index + 1, kUnknown);
+    std::ptrdiff_t& offset = offsets[index];
+    if (offset == kUnknown) {
+      T* cast = dynamic_cast<T*>(component);
+      offset = cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(component) : kNotA;
+    }
+    if (offset == kNotA) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + offset);
+  }
+}
 
 template <class T>
 constexpr unsigned char OverrideMaskOf() {

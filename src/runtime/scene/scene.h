@@ -28,7 +28,7 @@ class Scene {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed() && (includeInactive || c->object().activeInHierarchy()))
+      if (auto* t = ComponentCast<T>(c); t && !c->destroyed() && (includeInactive || c->object().activeInHierarchy()))
         return t;
     return nullptr;
   }
@@ -36,7 +36,7 @@ class Scene {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed() && (includeInactive || c->object().activeInHierarchy()))
+      if (auto* t = ComponentCast<T>(c); t && !c->destroyed() && (includeInactive || c->object().activeInHierarchy()))
         out.push_back(t);
     return out;
   }

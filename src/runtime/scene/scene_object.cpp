@@ -134,12 +134,14 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
   std::unique_ptr<SceneObject> owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
+  owned->transform.Invalidate();
   owned->RefreshActive();
   return owned;
 }
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child, int index) {
   child->parent_ = this;
+  child->transform.Invalidate();
   child->RefreshActive();
   child->SetSceneRecursive(scene_);
   if (index < 0 || index >= static_cast<int>(children_.size()))

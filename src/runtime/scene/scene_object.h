@@ -16,6 +16,9 @@ class Scene;
 // Which per-frame steps a component type overrides (defined with Component).
 template <class T>
 constexpr unsigned char OverrideMaskOf();
+// The component as a T, or null when it is not one (defined with Component).
+template <class T>
+T* ComponentCast(Component* component);
 
 class SceneObject : public Trackable {
  public:
@@ -54,14 +57,14 @@ class SceneObject : public Trackable {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>
@@ -104,7 +107,7 @@ class SceneObject : public Trackable {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
 

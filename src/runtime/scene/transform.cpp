@@ -13,22 +13,48 @@ uint64_t g_poseClock = 0;
 void Transform::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;
   localVersion_ = ++g_poseClock;
+  Invalidate();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
   localVersion_ = ++g_poseClock;
+  Invalidate();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
   localScale_ = s;
   localVersion_ = ++g_poseClock;
+  Invalidate();
+}
+
+void Transform::Invalidate() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (auto& child : owner_->children()) child->transform.Invalidate();
+}
+
+void Transform::Refresh() const {
+  if (!worldStale_) return;
+  const Transform* p = parent();
+  if (!p) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+    worldVersion_ = localVersion_;
+  } else {
+    p->Refresh();
+    worldPosition_ = p->worldPosition_ + p->worldRotation_ * (p->worldScale_ * localPosition_);
+    worldRotation_ = p->worldRotation_ * localRotation_;
+    worldScale_ = p->worldScale_ * localScale_;
+    worldVersion_ = std::max(localVersion_, p->worldVersion_);
+  }
+  worldStale_ = false;
 }
 
 uint64_t Transform::version() const {
-  uint64_t v = localVersion_;
-  for (Transform* p = parent(); p; p = p->parent()) v = std::max(v, p->localVersion_);
-  return v;
+  Refresh();
+  return worldVersion_;
 }
 
 Transform* Transform::parent() const {
@@ -37,21 +63,18 @@ Transform* Transform::parent() const {
 }
 
 Vec3 Transform::position() const {
-  Transform* p = parent();
-  if (!p) return localPosition_;
-  return p->TransformPoint(localPosition_);
+  Refresh();
+  return worldPosition_;
 }
 
 Quat Transform::rotation() const {
-  Quat q = localRotation_;
-  for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
-  return q;
+  Refresh();
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-  Vec3 s = localScale_;
-  for (Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
-  return s;
+  Refresh();
+  return worldScale_;
 }
 
 Mat4 Transform::localToWorldMatrix() const {
@@ -128,6 +151,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(worldPos);
   } else {
     localVersion_ = ++g_poseClock;
+    Invalidate();
   }
   self.PropagateActivation(wasActive);
 }

@@ -58,13 +58,25 @@ class Transform {
 
  private:
   friend class SceneObject;
-  void Touch() { ++localVersion_; }
+  void Touch() {
+    ++localVersion_;
+    Invalidate();
+  }
+  // The world pose is kept until this pose or an ancestor's changes; a stale transform's whole subtree is
+  // stale too, so marking stops at the first one already marked.
+  void Invalidate();
+  void Refresh() const;
 
   SceneObject* owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   uint64_t localVersion_ = 0;
+  mutable bool worldStale_ = true;
+  mutable Vec3 worldPosition_{0, 0, 0};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable uint64_t worldVersion_ = 0;
 };
 
 }  // namespace rt

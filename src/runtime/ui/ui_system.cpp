@@ -115,12 +115,12 @@ std::vector<UIDrawItem> UI::DrawItems() {
     for (auto& c : o->components()) {
       if (!c->isActiveAndEnabled()) continue;
       UIDrawItem item{UIDrawItem::Kind::Image, e.rect, o, nullptr, nullptr, nullptr, e.scale};
-      if (auto* i = dynamic_cast<UIImage*>(c.get())) {
+      if (auto* i = ComponentCast<UIImage>(c.get())) {
         item.image = i;
-      } else if (auto* t = dynamic_cast<Text*>(c.get())) {
+      } else if (auto* t = ComponentCast<Text>(c.get())) {
         item.kind = UIDrawItem::Kind::Text;
         item.text = t;
-      } else if (auto* sl = dynamic_cast<Slider*>(c.get())) {
+      } else if (auto* sl = ComponentCast<Slider>(c.get())) {
         item.kind = UIDrawItem::Kind::Slider;
         item.slider = sl;
       } else {

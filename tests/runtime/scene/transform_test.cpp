@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "support/test_world.h"
 
 using namespace rt;
@@ -52,4 +55,46 @@ TEST(Transform, ChildrenKeepTheirOrderAndMoveWithTheParent) {
   EXPECT_TRUE(Approximately(b->transform.position(), {0, 1, 5}));
   EXPECT_EQ(world.scene().Find("parent/b"), b);
   EXPECT_EQ(b->Path(), "parent/b");
+}
+
+// The world pose composed from the local poses up the chain, worked out afresh.
+static void ComposedPose(const Transform& t, Vec3& position, Quat& rotation) {
+  position = t.localPosition();
+  rotation = t.localRotation();
+  for (const Transform* p = t.parent(); p; p = p->parent()) {
+    position = p->localPosition() + p->localRotation() * (p->localScale() * position);
+    rotation = p->localRotation() * rotation;
+  }
+}
+
+TEST(Transform, AGrandchildReadEarlierFollowsEveryLaterChangeAbove) {
+  testing_support::TestWorld world;
+  SceneObject* top = world.Object("top");
+  SceneObject* mid = world.Object("mid", top);
+  SceneObject* leaf = world.Object("leaf", mid);
+  SceneObject* other = world.Object("other");
+  leaf->transform.SetLocalPosition({1, 0, 0});
+  mid->transform.SetLocalPosition({0, 2, 0});
+  other->transform.SetLocalPosition({0, 0, -4});
+  const std::function<void()> changes[] = {
+      [&] { top->transform.SetLocalPosition({5, 0, 0}); },
+      [&] { top->transform.SetLocalRotation(Euler(0, 90, 0)); },
+      [&] { mid->transform.SetLocalScale({2, 2, 2}); },
+      [&] { mid->transform.SetRotation(Euler(30, 0, 0)); },
+      [&] { mid->transform.SetParent(&other->transform, false); },
+      [&] { other->transform.SetPosition({1, 1, 1}); },
+      [&] { mid->transform.SetParent(nullptr, false); },
+      [&] { leaf->transform.SetParent(&top->transform, false); },
+  };
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    uint64_t before = leaf->transform.version();
+    leaf->transform.position();  // read before the change
+    changes[i]();
+    Vec3 p;
+    Quat q;
+    ComposedPose(leaf->transform, p, q);
+    EXPECT_TRUE(Approximately(leaf->transform.position(), p, 1e-4f)) << "change " << i;
+    EXPECT_TRUE(SameRotation(leaf->transform.rotation(), q, 0.05f)) << "change " << i;
+    EXPECT_GT(leaf->transform.version(), before) << "change " << i;
+  }
 }

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Prints one table from the JSON of every benchmark program: each figure as measured, its target, and whether it is met."""
+import json
+import math
+import sys
+
+rows = []  # (figure, measured, target, met)
+
+
+def add(figure, measured, target="", met=None):
+    rows.append((figure, measured, target, "" if met is None else ("yes" if met else "NO")))
+
+
+def runs(data, name):
+    return [b for b in data.get("benchmarks", []) if b["name"].startswith(name + "/") or b["name"] == name]
+
+
+def arg(b):
+    return int(b["name"].split("/")[1])
+
+
+def game(data):
+    replays = runs(data, "BM_LevelReplay")
+    if replays:
+        heavy = max(replays, key=lambda b: (b["bodies"] + b["joints"], b["objects"], b["game_p99_us"]))
+        level = "level%02d" % arg(heavy)
+        r50 = heavy["game_median_us"] / max(heavy["raw_median_us"], 1e-9)
+        r99 = heavy["game_p99_us"] / max(heavy["raw_p99_us"], 1e-9)
+        world = "%d bodies, %d joints, %d collision objects" % (heavy["bodies"], heavy["joints"], heavy["objects"])
+        add("runtime overhead, median frame (%s: %s)" % (level, world),
+            "%.1f us vs raw Bullet %.1f us = %.2fx" % (heavy["game_median_us"], heavy["raw_median_us"], r50), "<= 1.10x", r50 <= 1.10)
+        add("runtime overhead, p99 frame (%s)" % level,
+            "%.1f us vs raw Bullet %.1f us = %.2fx" % (heavy["game_p99_us"], heavy["raw_p99_us"], r99), "<= 1.25x", r99 <= 1.25)
+        for key in sorted(k for k in heavy if k.startswith("phase_")):
+            share = heavy[key]
+            phase = key[len("phase_"):]
+            if phase == "physics":
+                add("share of frame: %s (%s)" % (phase, level), "%.1f%%" % share, "printed")
+            else:
+                add("share of frame: %s (%s)" % (phase, level), "%.1f%%" % share, "<= 15%", share <= 15)
+        for b in replays:
+            ratio = b["game_speed"] / max(b["raw_speed"], 1e-9)
+            add("simulated speed level%02d" % arg(b), "%.0f game s/s vs raw Bullet %.0f = %.2fx" % (b["game_speed"], b["raw_speed"], ratio),
+                ">= 0.9x", ratio >= 0.9)
+        for b in replays:
+            add("worst frame level%02d" % arg(b), "%.2f ms" % b["worst_frame_ms"], "<= 8 ms", b["worst_frame_ms"] <= 8)
+    for b in runs(data, "BM_SceneLoad"):
+        add("scene load level%02d (%d objects)" % (arg(b), b["objects"]), "%.1f ms" % b["load_ms"], "<= 50 ms", b["load_ms"] <= 50)
+    for b in runs(data, "BM_SoundSet"):
+        add("sound set, made once on the first scene with sounds", "%.0f ms" % (b["real_time"]), "")
+    bots = runs(data, "BM_BotsOverGround")
+    if bots:
+        pts = [(b["bots"], b["us_per_step"]) for b in bots]
+        for n, us in pts:
+            add("bots over open ground: %d" % n, "%.0f us per step" % us, "")
+        xs = [math.log(n) for n, _ in pts]
+        ys = [math.log(us) for _, us in pts]
+        mx, my = sum(xs) / len(xs), sum(ys) / len(ys)
+        slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
+        steep = max((ys[i + 1] - ys[i]) / (xs[i + 1] - xs[i]) for i in range(len(xs) - 1))
+        add("bots scaling exponent (fit over 1..64)", "N^%.2f (steepest step N^%.2f)" % (slope, steep), "<= N^1.15", slope <= 1.15)
+
+
+def memory(data):
+    for b in runs(data, "BM_PeakResidentPlay"):
+        add("peak resident, headless play of %d levels" % b["levels"], "%.1f MB" % b["peak_rss_mb"], "<= 96 MB", b["peak_rss_mb"] <= 96)
+    for b in runs(data, "BM_BytesPerObject"):
+        add("heap per scene object level%02d (%d objects, %d components)" % (arg(b), b["objects"], b["components"]),
+            "%.0f B" % b["bytes_per_object"], "<= 512 B", b["bytes_per_object"] <= 512)
+
+
+def other(program, data):
+    for b in data.get("benchmarks", []):
+        add("%s %s" % (program, b["name"]), "%.3g %s" % (b["cpu_time"], b["time_unit"]), "")
+
+
+def main():
+    for path in sys.argv[1:]:
+        program = path.rsplit("/", 1)[-1].rsplit(".", 1)[0]
+        try:
+            with open(path) as f:
+                data = json.load(f)
+        except (OSError, ValueError) as e:
+            add(program, "no results (%s)" % e, "")
+            continue
+        if program.endswith("game_bench"):
+            game(data)
+        elif program.endswith("memory_bench"):
+            memory(data)
+        else:
+            other(program, data)
+    widths = [max(len(r[i]) for r in rows + [("figure", "measured", "target", "met")]) for i in range(4)]
+    line = lambda r: " | ".join(c.ljust(w) for c, w in zip(r, widths))
+    print(line(("figure", "measured", "target", "met")))
+    print("-+-".join("-" * w for w in widths))
+    for r in rows:
+        print(line(r))
+
+
+if __name__ == "__main__":
+    main()
