@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-// The executable's session and autopilot, compiled into the benchmark program.
-#include "app/autopilot.cpp"
-#include "app/game_session.cpp"
+#include "app/autopilot.h"
+#include "app/game_session.h"
 #include "raw_bullet.h"
 #include "runtime/core/log.h"
 #include "runtime/input/input.h"
