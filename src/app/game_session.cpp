@@ -5,6 +5,7 @@
 #include "runtime/assets/scene_file.h"
 #include "runtime/audio/audio_clip_field.h"
 #include "runtime/audio/audio_output.h"
+#include "runtime/audio/synth_clips.h"
 #include "runtime/core/random.h"
 #include "runtime/loop/time.h"
 #include "runtime/storage/data_folder.h"
@@ -26,6 +27,8 @@ bool GameSession::Boot(const Options& options, const char* executable, bool head
   }
   rt::AudioClipNames::SetAssetRoot(rt::AssetFolder::Path().parent_path());
   rt::Random::InitState(options.seed);
+  // The built-in clip set is made once at start, so no level load pays for it.
+  rt::SynthClips::Shared();
 
   engine_ = std::make_unique<rt::Engine>();
   // Headless runs follow game time exactly; a window plays through the default device.
