@@ -2,6 +2,7 @@
 // the caller once, skips the call and plays on to the end of the run.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 
@@ -13,32 +14,54 @@ namespace {
 
 struct MissingCase {
   const char* manager;
-  bool called;                  // some component of the level calls it
+  bool called;                   // some component of the level calls it in this run
+  const char* scene = "level01.json";
   const char* extraObject = "";  // an object added to the level, for managers only such objects call
+  const char* script = "";       // input events instead of the autopilot
 };
 
+// Start tap, then a pull of 0.35: the vehicle falls short, into the lake.
+const char* kIntoTheWater = R"({"events": [
+    {"time": 0.7, "type": "button", "path": "Canvas Start/Overlay/Start Button"},
+    {"time": 5.0, "type": "down", "x": 540, "y": 900},
+    {"time": 5.1, "type": "move", "x": 540, "y": 899.965},
+    {"time": 5.2, "type": "up", "x": 540, "y": 899.965}]})";
+
+// Drops the components of `type`, and empties the fields that referred to one (named after it, "vehicle").
 void DropComponents(nlohmann::json& object, const std::string& type) {
+  std::string field = type;
+  field[0] = static_cast<char>(std::tolower(field[0]));
   if (auto it = object.find("components"); it != object.end() && it->is_array()) {
     auto& list = *it;
     for (size_t i = list.size(); i-- > 0;)
       if (list[i].value("type", "") == type) list.erase(i);
+      else if (list[i].contains(field)) list[i][field] = nullptr;
   }
   if (auto it = object.find("children"); it != object.end() && it->is_array())
     for (auto& child : *it) DropComponents(child, type);
 }
+// A switch of the steering mode, and a script that presses it.
+const char* kModeButton = R"({"name": "Mode Switch", "components": [{"type": "Button", "onClick": [
+    {"target": "Managers", "component": "MovementUpdateMethodToggler", "operation": "ToggleMovementUpdateMethod"}]}]})";
+const char* kModeSwitch = R"({"events": [{"time": 1.0, "type": "button", "path": "Mode Switch"}]})";
 
 class MissingManagerTest : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(MissingManagerTest, TheGameNamesItAndTheCallerOnceAndPlaysOn) {
   const MissingCase& c = GetParam();
   testing_support::TempDir dir;
-  nlohmann::json level = nlohmann::json::parse(std::ifstream(e2e::SceneFile("level01.json")));
+  nlohmann::json level = nlohmann::json::parse(std::ifstream(e2e::SceneFile(c.scene)));
   for (auto& object : level["objects"]) DropComponents(object, c.manager);
   if (*c.extraObject) level["objects"].push_back(nlohmann::json::parse(c.extraObject));
   const auto file = dir.path() / "level.json";
   std::ofstream(file) << level.dump(1);
 
-  e2e::Run run = e2e::RunGame("replay --scene " + file.string() + " --autopilot --seconds 25 --seed 3 --data-dir " +
+  std::string input = "--autopilot";
+  if (*c.script) {
+    std::ofstream(dir.path() / "input.json") << c.script;
+    input = "--input " + (dir.path() / "input.json").string();
+  }
+  e2e::Run run = e2e::RunGame("replay --scene " + file.string() + " " + input + " --seconds 25 --seed 3 --data-dir " +
                               (dir.path() / "data").string() + " --trace -");
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
   EXPECT_EQ(run.Kind("outcome").size(), 1u) << "the run did not reach its end";
@@ -62,13 +85,13 @@ TEST_P(MissingManagerTest, TheGameNamesItAndTheCallerOnceAndPlaysOn) {
 INSTANTIATE_TEST_SUITE_P(
     Managers, MissingManagerTest,
     ::testing::Values(MissingCase{"AudioManager", true}, MissingCase{"CameraSystem", true},
-                      MissingCase{"ShakeOpticCam", true}, MissingCase{"LevelManager", true},
+                      MissingCase{"ShakeOpticCam", true}, MissingCase{"LevelManager", true, "level02.json", "", kIntoTheWater},
                       MissingCase{"GameManager", false}, MissingCase{"Vehicle", true},
-                      MissingCase{"ThrowableObject", true}, MissingCase{"PullObject", true},
+                      MissingCase{"ThrowableObject", true, "level01.json", kModeButton, kModeSwitch}, MissingCase{"PullObject", true},
                       MissingCase{"SlingshotManager", true}, MissingCase{"BotsManager", true},
                       MissingCase{"TutorialView", false}, MissingCase{"TutorialActivator", false},
-                      MissingCase{"WinView", false}, MissingCase{"FastFX", true}, MissingCase{"TextSpawner", true},
-                      MissingCase{"PickUpsSystem", true, R"({"name": "Coin", "components": [{"type": "Coin"}]})"}),
+                      MissingCase{"WinView", false}, MissingCase{"FastFX", true}, MissingCase{"TextSpawner", true, "level03.json"},
+                      MissingCase{"PickUpsSystem", true, "level01.json", R"({"name": "Coin", "components": [{"type": "Coin"}]})"}),
     [](const auto& info) { return std::string(info.param.manager); });
 
 }  // namespace
