@@ -10,6 +10,7 @@
 #include "app/input_script.h"
 #include "app/level_report.h"
 #include "app/picture_outputs.h"
+#include "app/soak_probe.h"
 #include "app/trace.h"
 #include "app/trace_probe.h"
 #include "game/scene_validator.h"
@@ -41,6 +42,14 @@ int RunPlay(const Options& options, const char* executable) {
   }
   if (!headless) return PlayInWindow(options, session);  // the player plays with the mouse
   rt::Log::SetStderrEnabled(false);
+  // The level lines go to stdout; a player still hears of errors (a folder that cannot be written, say).
+  const int errorSink = rt::Log::AddSink([](const rt::LogEntry& e) {
+    if (e.level == rt::LogLevel::Error) std::fprintf(stderr, "slingshot: error: %s\n", e.message.c_str());
+  });
+  struct SinkRemover {
+    int id;
+    ~SinkRemover() { rt::Log::RemoveSink(id); }
+  } removeSink{errorSink};
   Autopilot autopilot;
   rt::Input::SetSource(&autopilot);
   rt::SceneObject* watcher = session.engine().persistentScene().CreateObject("Level Report");
@@ -65,8 +74,14 @@ int RunPlay(const Options& options, const char* executable) {
   // A level that neither clears nor fails within this long is reported and the run stops.
   constexpr double kLevelTimeLimit = 180;
   long long frames = options.frames;
+  int sampledLoad = -1;
   for (long long f = 0; frames < 0 || f < frames; ++f) {
     session.Frame(kFrame);
+    if (options.soak && session.engine().loadCount() != sampledLoad) {
+      sampledLoad = session.engine().loadCount();
+      std::printf("%s\n", SoakCounts::Take(session.engine()).Line().c_str());
+      std::fflush(stdout);
+    }
     if (played >= levels || pictures.shotTaken()) break;  // the run ends with its picture
     if (report->current().buildIndex > 0 && report->elapsed() > kLevelTimeLimit) {
       std::printf("level %d  build %d  %-22s stuck: no clear or fail within %.0f s\n", played + 1,

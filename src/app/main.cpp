@@ -3,6 +3,7 @@
 
 #include "app/commands.h"
 #include "app/options.h"
+#include "app/save_loop.h"
 
 int main(int argc, char** argv) {
   app::ParseResult parsed = app::ParseOptions(argc, argv);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     case app::Command::Validate: return app::RunValidate(options, argv[0]);
     case app::Command::Replay: return app::RunReplay(options, argv[0]);
     case app::Command::Play: return app::RunPlay(options, argv[0]);
+    case app::Command::SaveLoop: return app::RunSaveLoop(options);
   }
   return 2;
 }

@@ -60,6 +60,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     if (cmd == "play") o.command = Command::Play;
     else if (cmd == "replay") o.command = Command::Replay;
     else if (cmd == "validate") o.command = Command::Validate;
+    else if (cmd == "save-loop") o.command = Command::SaveLoop;
     else return {std::nullopt, "unknown command '" + cmd + "'"};
   }
   auto value = [&](const char* name, std::string& out) -> bool {
@@ -77,6 +78,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     else if (a == "--version") o.command = Command::Version;
     else if (a == "--headless") o.headless = true;
     else if (a == "--autopilot") o.autopilot = true;
+    else if (a == "--soak") o.soak = true;
     else if (a == "--levels") {
       if (!value("--levels", v) || !ParseNumber(v.c_str(), n) || n < 1) return needs("a positive number");
       o.levels = static_cast<int>(n);

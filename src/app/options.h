@@ -6,7 +6,8 @@
 
 namespace app {
 
-enum class Command { Play, Replay, Validate, Help, Version };
+// SaveLoop is hidden: a tool of the crash tests.
+enum class Command { Play, Replay, Validate, Help, Version, SaveLoop };
 
 struct Options {
   Command command = Command::Play;
@@ -28,6 +29,7 @@ struct Options {
   int every = 30;
   // play screenshots
   std::string screenshot;
+  bool soak = false;        // play: print the runtime's live counts after each scene load (hidden)
   double at = 3;
   // validate
   std::vector<std::string> files;

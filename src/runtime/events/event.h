@@ -10,9 +10,28 @@
 
 namespace rt {
 
+// Subscriptions held by every event list now, over all event types (for soak tests and traces).
+class EventStats {
+ public:
+  static long SubscriberCount() { return subscribers_; }
+
+ private:
+  template <class...>
+  friend class Event;
+  static inline long subscribers_ = 0;
+};
+
 template <class... Args>
 class Event {
  public:
+  Event() = default;
+  Event(const Event& o) : list_(o.list_) { EventStats::subscribers_ += static_cast<long>(size()); }
+  Event& operator=(const Event& o) {
+    SetList(o.list_);
+    return *this;
+  }
+  ~Event() { EventStats::subscribers_ -= static_cast<long>(size()); }
+
   struct Subscription {
     OperationKey key;  // the component and the bytes of its member operation
     void (*call)(const Subscription&, Args...);
@@ -58,6 +77,7 @@ class Event {
     std::vector<Subscription> next = list_ ? *list_ : std::vector<Subscription>();
     next.push_back(Subscription{OperationKey::Of(component, op), &Invoke<C>, component->token()});
     list_ = ListPtr::Make(std::move(next));
+    ++EventStats::subscribers_;
   }
 
   // Removes the last entry equal to the pair; a pair not in the list leaves it unchanged.
@@ -70,6 +90,7 @@ class Event {
         std::vector<Subscription> next = *list_;
         next.erase(next.begin() + static_cast<long>(i));
         list_ = ListPtr::Make(std::move(next));
+        --EventStats::subscribers_;
         return;
       }
     }
@@ -89,10 +110,13 @@ class Event {
   }
 
   ListPtr list() const { return list_; }
-  void SetList(ListPtr list) { list_ = std::move(list); }
+  void SetList(ListPtr list) {
+    EventStats::subscribers_ += static_cast<long>(list ? list->size() : 0) - static_cast<long>(size());
+    list_ = std::move(list);
+  }
   bool empty() const { return !list_; }
   size_t size() const { return list_ ? list_->size() : 0; }
-  void Clear() { list_ = ListPtr(); }
+  void Clear() { SetList(ListPtr()); }
 
  private:
   template <class C>

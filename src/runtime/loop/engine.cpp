@@ -32,6 +32,8 @@ Engine::Engine(EngineConfig config)
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
   assert(!g_current && "one engine at a time");
   g_current = this;
+  static uint64_t engines = 0;
+  serial_ = ++engines;
   Time::Reset();
   Input::Reset();
 }

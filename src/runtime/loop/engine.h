@@ -1,5 +1,6 @@
 #pragma once
 // The engine: one frame of the frame phases, the build list and scene loads, and the systems it steps.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,8 @@ class Engine {
   Scene& activeScene() { return *active_; }
   // Counts scene loads, so a watcher can tell a reload of the same scene from the scene going on.
   int loadCount() const { return loadCount_; }
+  // Differs for every engine made in this process, so per-engine caches can tell a new engine at an old address.
+  uint64_t serial() const { return serial_; }
   Scene& persistentScene() { return *persistent_; }
   // Keeps a root object across scene loads.
   void DontDestroyOnLoad(SceneObject* root);
@@ -110,6 +113,7 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   int pendingLoad_ = -1;
   int loadCount_ = 0;
+  uint64_t serial_ = 0;
   Scheduler scheduler_;
   std::vector<EngineSystem*> systems_;
   double fixedAccumulator_ = 0;

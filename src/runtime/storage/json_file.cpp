@@ -54,6 +54,19 @@ bool SyncFolder(const std::filesystem::path& folder) {
   return ok;
 }
 
+// A write killed before its rename leaves its temporary file behind; the next write of the same file clears them,
+// so a game killed again and again does not fill its folder.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
+}
+
 }  // namespace
 
 bool JsonFile::Exists(const std::filesystem::path& file) {
@@ -92,7 +105,9 @@ bool JsonFile::WriteText(const std::filesystem::path& file, std::string_view tex
   std::filesystem::create_directories(folder, ec);
   if (ec) return Fail(error, "Cannot write " + Quoted(file) + ": folder cannot be created: " + ec.message());
 
-  std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+  const std::string prefix = "." + target.filename().string() + ".tmp-";
+  RemoveStaleTemporaries(folder, prefix);
+  std::string temp = (folder / (prefix + "XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return Fail(error, "Cannot write " + Quoted(file) + ": " + ErrnoText(errno));
   auto abandon = [&](int code) {
@@ -123,7 +138,8 @@ std::optional<nlohmann::json> JsonFile::Parse(std::string_view text, const std::
                                               std::string* error) {
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Parse errors, and numbers too large for a double (out of range).
     Fail(error, Quoted(file) + " is not valid JSON: " + Cause(e));
   }
   return std::nullopt;

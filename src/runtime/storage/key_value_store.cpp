@@ -22,6 +22,8 @@ struct StoreState {
   bool clearAll = false;
   // The file was out of reach when the values were read: the first save writes them all.
   bool rewriteAll = false;
+  // Saves keep failing while the disk is full or the folder read-only: that is said once, until a save lands.
+  bool failureReported = false;
   std::vector<std::pair<int, StoreObserver>> observers;
   int nextObserver = 1;
 };
@@ -85,6 +87,7 @@ bool KeyValueStore::Close() {
   state.changes.clear();
   state.clearAll = false;
   state.rewriteAll = false;
+  state.failureReported = false;
   return saved;
 }
 
@@ -173,7 +176,9 @@ bool KeyValueStore::Save() {
     state.changes.clear();
     state.clearAll = false;
     state.rewriteAll = false;
-  } else {
+    state.failureReported = false;
+  } else if (!state.failureReported) {
+    state.failureReported = true;
     Log::Error("Settings could not be saved in folder '" + state.path.parent_path().string() + "': " + error +
                "; they are kept and saved again at the next save");
   }
