@@ -21,8 +21,10 @@ void Setup() {
 }
 
 std::filesystem::path FreshFolder() {
-  static const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("slingshot-fuzz-" + std::to_string(::getpid()));
+  // In memory where there is a memory file system: the store syncs every save.
+  static const std::filesystem::path base =
+      std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+  static const std::filesystem::path folder = base / ("slingshot-fuzz-" + std::to_string(::getpid()));
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   std::filesystem::create_directories(folder);

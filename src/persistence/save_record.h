@@ -20,6 +20,9 @@ struct SaveMember {
   const char* name;
   V C::*member;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17, used by the fuzz build).
+template <class C, class V>
+SaveMember(const char*, V C::*) -> SaveMember<C, V>;
 
 template <class T>
 concept SaveRecord = requires { T::SaveMembers(); };

@@ -48,6 +48,10 @@ bool ReadJsonFile(const fs::path& file, Json& out, std::string& error) {
     } catch (const Json::parse_error& e) {
       error = file.string() + ": not valid JSON (byte " + std::to_string(e.byte) + ")";
       return false;
+    } catch (const Json::exception&) {
+      // A number too large for a double is out of range rather than a parse error.
+      error = file.string() + ": not valid JSON (a number out of range)";
+      return false;
     }
     error = file.string() + ": not valid JSON";
     return false;

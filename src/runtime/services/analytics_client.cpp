@@ -19,6 +19,7 @@ struct State {
   bool initialized = false;
   std::vector<AnalyticsEvent> events;
   size_t written = 0;  // events[0, written) are in the outbox
+  int64_t forgotten = 0;  // written events no longer kept in memory
   std::filesystem::path outbox;
   bool failureReported = false;
   int nextObserver = 1;
@@ -61,13 +62,20 @@ void Flush() {
   }
   s.failureReported = false;
   s.written = s.events.size();
+  // A long session sends events without end: memory keeps only the latest of those already written.
+  if (s.written > AnalyticsClient::kKeptEvents) {
+    const size_t drop = s.written - AnalyticsClient::kKeptEvents / 2;
+    s.events.erase(s.events.begin(), s.events.begin() + static_cast<std::ptrdiff_t>(drop));
+    s.written -= drop;
+    s.forgotten += static_cast<int64_t>(drop);
+  }
 }
 
 void Send(AnalyticsEvent event) {
   State& s = S();
   event.wallTime = WallClockNow();
   event.gameTime = Engine::HasCurrent() ? Time::unscaledTime() : 0;
-  event.sequence = static_cast<int64_t>(s.events.size()) + 1;
+  event.sequence = s.forgotten + static_cast<int64_t>(s.events.size()) + 1;
   s.events.push_back(event);
   auto observers = s.observers;
   for (auto& [id, fn] : observers) fn(event);

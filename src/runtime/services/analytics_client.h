@@ -33,8 +33,10 @@ class AnalyticsClient {
   static void NewProgressionEvent(ProgressionStatus status, std::string_view progression);
   static void NewDesignEvent(std::string_view eventName);
 
-  // Every event sent during this run, in order.
+  // The events sent during this run, in order: all of them, or once more than kKeptEvents have been written
+  // to the outbox, at least the latest kKeptEvents / 2.
   static const std::vector<AnalyticsEvent>& events();
+  static constexpr size_t kKeptEvents = 256;
   // Events not yet in the outbox (before Initialize, or after a failed write: the next event retries).
   static size_t pendingCount();
 

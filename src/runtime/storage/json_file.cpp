@@ -138,7 +138,8 @@ std::optional<nlohmann::json> JsonFile::Parse(std::string_view text, const std::
                                               std::string* error) {
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Parse errors, and numbers too large for a double (out of range).
     Fail(error, Quoted(file) + " is not valid JSON: " + Cause(e));
   }
   return std::nullopt;

@@ -63,11 +63,13 @@ std::string ErrorText(sqlite3* db, const std::filesystem::path& file) {
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-// Only these say the bytes are bad; locks, permissions, a full disk or I/O errors
-// are the machine's trouble, and the file is left where it is.
+// These say the bytes are bad (SQLITE_ERROR too: "unsupported file format", a missing table); locks,
+// permissions, a full disk or I/O errors are the machine's trouble, and the file is left where it is.
 bool IsDamage(int rc) {
   const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
+         primary == SQLITE_ERROR || primary == SQLITE_SCHEMA || primary == SQLITE_TOOBIG ||
+         primary == SQLITE_RANGE || primary == SQLITE_MISMATCH;
 }
 
 std::optional<int> PragmaInt(sqlite3* db, const char* sql) {

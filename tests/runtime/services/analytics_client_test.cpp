@@ -98,5 +98,19 @@ TEST_F(AnalyticsClientTest, NamesWithQuotesAndLineBreaksStayOneLine) {
   EXPECT_EQ(lines[0]["name"], "Level Start:\"odd\"\nname");
 }
 
+TEST_F(AnalyticsClientTest, ALongSessionKeepsOnlyTheLatestWrittenEventsInMemoryAndTheOutboxHasThemAll) {
+  AnalyticsClient::Initialize();
+  const int sent = static_cast<int>(AnalyticsClient::kKeptEvents) * 4;
+  for (int i = 1; i <= sent; ++i) AnalyticsClient::NewDesignEvent("event " + std::to_string(i));
+  const auto& kept = AnalyticsClient::events();
+  EXPECT_LE(kept.size(), AnalyticsClient::kKeptEvents);
+  EXPECT_GE(kept.size(), AnalyticsClient::kKeptEvents / 2);
+  EXPECT_EQ(kept.back().sequence, sent);
+  EXPECT_EQ(kept.back().name, "event " + std::to_string(sent));
+  auto lines = Outbox();
+  ASSERT_EQ(lines.size(), static_cast<size_t>(sent));
+  for (int i = 0; i < sent; ++i) EXPECT_EQ(lines[static_cast<size_t>(i)]["seq"], i + 1);
+}
+
 }  // namespace
 }  // namespace rt

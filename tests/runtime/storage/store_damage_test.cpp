@@ -124,6 +124,13 @@ const Damage kDamages[] = {
        MakeStore(f);
        RunSql(f, "PRAGMA user_version = 2;");
      }},
+    {"UnknownSchemaFormat",
+     [](const auto& f) {
+       MakeStore(f);
+       std::string bytes = ReadBytes(f);
+       bytes.replace(44, 4, std::string("\0\0\0\x05", 4));  // the schema format number SQLite reads first
+       WriteBytes(f, bytes);
+     }},
     {"FolderInItsPlace", [](const auto& f) { std::filesystem::create_directory(f); }},
     {"NoReadPermission",
      [](const auto& f) {
