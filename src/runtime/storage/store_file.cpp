@@ -202,6 +202,13 @@ StoreFile::Outcome StoreFile::TryOpen(const std::filesystem::path& file, StoreVa
     if (count.Step() != SQLITE_ROW) return failure(count.rc());
     objects = sqlite3_column_int(count.get(), 0);
   }
+  // A header with an unknown write version opens for reading only; every save would then fail.
+  if (existed && sqlite3_db_readonly(db_, "main") == 1 &&
+      ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0) {
+    reason = "its header allows reading only";
+    Close();
+    return Outcome::Damaged;
+  }
   if (objects == 0) {
     const std::string create =
         "BEGIN IMMEDIATE;"

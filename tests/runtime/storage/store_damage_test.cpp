@@ -131,6 +131,13 @@ const Damage kDamages[] = {
        bytes.replace(44, 4, std::string("\0\0\0\x05", 4));  // the schema format number SQLite reads first
        WriteBytes(f, bytes);
      }},
+    {"HeaderForReadingOnly",
+     [](const auto& f) {
+       MakeStore(f);
+       std::string bytes = ReadBytes(f);
+       bytes[18] = 0x41;  // a write version SQLite does not know: the file opens read-only
+       WriteBytes(f, bytes);
+     }},
     {"FolderInItsPlace", [](const auto& f) { std::filesystem::create_directory(f); }},
     {"NoReadPermission",
      [](const auto& f) {
