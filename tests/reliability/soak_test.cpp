@@ -26,7 +26,8 @@ Sample Parse(const std::string& line) {
 
 TEST(SoakTest, LevelAfterLevelNothingPilesUp) {
   const int levels = CountFromEnv("SLINGSHOT_SOAK_LEVELS", 100);
-  const int warmUp = std::min(20, levels / 4);
+  // Under the sanitizers the allocator takes a hundred levels or more to settle; half the run, at most 200.
+  const int warmUp = std::min(levels / 2, 200);
   testing_support::TempDir data;
   // Freed memory goes back at once, so resident memory shows what the game holds, not the sanitizer's quarantine.
   const char* old = std::getenv("ASAN_OPTIONS");

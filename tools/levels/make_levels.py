@@ -165,9 +165,9 @@ def canvases(level_number_text, first_level):
                 comp("Slider", minValue=0.0005, maxValue=0.01, value=0.002)]),
             label("Sensitivity Value", "", (0.5, 0.55), (400, 70), 44),
             label("Mode Label", "", (0.5, 0.35), (500, 70), 40),
-            button("Mode Button", "MODE", (0.5, 0.18), (300, 100), "Canvas InGame/Settings Panel", "MovementUpdateMethodToggler",
+            button("Mode Button", "MODE", (0.5, 0.18), (300, 100), "Managers", "MovementUpdateMethodToggler",
                    "ToggleMovementUpdateMethod", [0.3, 0.35, 0.5, 1], font=40),
-            button("Sensitivity Button", "SENS", (0.5, 0.88), (300, 90), "Canvas InGame/Settings Panel", "CameraSettings",
+            button("Sensitivity Button", "SENS", (0.5, 0.88), (300, 90), "Managers", "CameraSettings",
                    "ToggleSliderVisibility", [0.3, 0.35, 0.5, 1], font=40),
         ]),
     ]
