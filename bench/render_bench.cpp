@@ -1,6 +1,8 @@
 // Frame cost at 1280x720 offscreen: a full scene of ~300 primitives with UI, against an empty frame.
 #include <benchmark/benchmark.h>
 
+#include "clear_and_swap.h"
+
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -62,17 +64,7 @@ void DrawScene(rt::Renderer& r, float time) {
              rt::TextAlign::Centre);
 }
 
-void BM_ClearAndSwap(benchmark::State& state) {
-  Bench& b = Shared();
-  for (auto _ : state) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, 1280, 720);
-    glClearColor(0.5f, 0.7f, 0.9f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    b.window.Swap();
-    glFinish();
-  }
-}
+void BM_ClearAndSwap(benchmark::State& state) { bench::ClearAndSwap(state, Shared().window); }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond);
 
 void BM_EmptyFrame(benchmark::State& state) {

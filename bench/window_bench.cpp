@@ -3,6 +3,8 @@
 // The level is the build list's first level when the shipped scenes have one, else one built here.
 #include <benchmark/benchmark.h>
 
+#include "clear_and_swap.h"
+
 #include <epoxy/gl.h>
 
 #include <filesystem>
@@ -116,17 +118,7 @@ Bench& Shared() {
   return *bench;
 }
 
-void BM_ClearAndSwap(benchmark::State& state) {
-  Bench& b = Shared();
-  for (auto _ : state) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, 1280, 720);
-    glClearColor(0.5f, 0.7f, 0.9f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    b.window.Swap();
-    glFinish();
-  }
-}
+void BM_ClearAndSwap(benchmark::State& state) { bench::ClearAndSwap(state, Shared().window); }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond);
 
 void BM_DrawLevel(benchmark::State& state) {
