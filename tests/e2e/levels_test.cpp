@@ -54,17 +54,19 @@ void WriteScript(const std::filesystem::path& file, const std::string& events) {
   std::ofstream(file) << "{\"events\": [" << events << "]}";
 }
 
-// Start tap, then a press once the bots are aboard and the slingshot is armed.
-const char* kStartTap = R"({"time": 0.7, "type": "button", "path": "Canvas Start/Overlay/Start Button"},)";
+// The start tap, then a drag down to `pullToY` once the bots are aboard and the slingshot is armed.
+std::string StartAndPull(const std::string& pullToY) {
+  return R"({"time": 0.7, "type": "button", "path": "Canvas Start/Overlay/Start Button"},
+      {"time": 5.0, "type": "down", "x": 540, "y": 900},
+      {"time": 5.1, "type": "move", "x": 540, "y": )" + pullToY + R"(},
+      {"time": 5.2, "type": "up", "x": 540, "y": )" + pullToY + "}";
+}
 
 TEST(ScriptedPlayer, AWeakLaunchIntoTheWaterFailsTheLevelTwoSecondsAfterTheFirstBotFloats) {
   testing_support::TempDir data;
   std::filesystem::path script = data.path() / "weak.json";
   // A pull of 0.35: the vehicle falls short, over the lake.
-  WriteScript(script, std::string(kStartTap) + R"(
-      {"time": 5.0, "type": "down", "x": 540, "y": 900},
-      {"time": 5.1, "type": "move", "x": 540, "y": 899.965},
-      {"time": 5.2, "type": "up", "x": 540, "y": 899.965})");
+  WriteScript(script, StartAndPull("899.965"));
   e2e::Run run = RunGame(Replay("level02.json", (data.path() / "d").string(), "--input " + script.string()));
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
   double floated = run.FirstTime("animator", "Floating");
@@ -78,10 +80,7 @@ TEST(ScriptedPlayer, AWeakLaunchIntoTheWaterFailsTheLevelTwoSecondsAfterTheFirst
 TEST(ScriptedPlayer, SteeringIntoTheRockFailsTheLevelFourSecondsAfterTheContact) {
   testing_support::TempDir data;
   std::filesystem::path script = data.path() / "rock.json";
-  WriteScript(script, std::string(kStartTap) + R"(
-      {"time": 5.0, "type": "down", "x": 540, "y": 900},
-      {"time": 5.1, "type": "move", "x": 540, "y": 880},
-      {"time": 5.2, "type": "up", "x": 540, "y": 880},
+  WriteScript(script, StartAndPull("880") + R"(,
       {"time": 5.4, "type": "down", "x": 540, "y": 700},
       {"time": 5.5, "type": "move", "x": 900, "y": 700},
       {"time": 5.6, "type": "move", "x": 1300, "y": 700},
@@ -100,10 +99,7 @@ TEST(ScriptedPlayer, SteeringIntoTheRockFailsTheLevelFourSecondsAfterTheContact)
 TEST(ScriptedPlayer, InTheOfficeEveryBotThatRodeTheVehicleEndsOnAChair) {
   testing_support::TempDir data;
   std::filesystem::path script = data.path() / "office.json";
-  WriteScript(script, std::string(kStartTap) + R"(
-      {"time": 5.0, "type": "down", "x": 540, "y": 900},
-      {"time": 5.1, "type": "move", "x": 540, "y": 880},
-      {"time": 5.2, "type": "up", "x": 540, "y": 880})");
+  WriteScript(script, StartAndPull("880"));
   e2e::Run run = RunGame("replay --scene " + SceneFile("level07.json") + " --input " + script.string() +
                          " --seconds 30 --data-dir " + (data.path() / "d").string() + " --trace -");
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
