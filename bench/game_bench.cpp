@@ -11,22 +11,32 @@
 namespace {
 
 constexpr double kReplaySeconds = 30;
-constexpr int kReplayRuns = 3;  // each frame keeps its cheapest run, which filters out a busy machine
+constexpr int kReplayRuns = 3;  // of each kind; each frame keeps its cheapest run, which filters out a busy machine
 
-// Deterministic replays repeat frame for frame; each frame keeps the least CPU any run spent on it.
+// Deterministic replays repeat frame for frame; each frame keeps the least CPU any run spent on it, the game's
+// from the runs that time the game and the raw copy's from the runs that time the copy.
 bench::ReplayResult CheapestOf(int level, int runs) {
-  bench::ReplayResult best = bench::ReplayLevel(level, kReplaySeconds, true);
+  bench::ReplayResult best = bench::ReplayLevel(level, kReplaySeconds, bench::Timed::Game);
+  bench::ReplayResult raw = bench::ReplayLevel(level, kReplaySeconds, bench::Timed::Raw);
+  if (raw.frames.size() != best.frames.size()) throw std::runtime_error("the replay is not deterministic");
+  for (size_t f = 0; f < best.frames.size(); ++f) best.frames[f].rawCpuNs = raw.frames[f].rawCpuNs;
+  best.maxObjects = raw.maxObjects;
+  best.maxConstraints = raw.maxConstraints;
+  best.maxManifolds = raw.maxManifolds;
   for (int i = 1; i < runs; ++i) {
-    bench::ReplayResult again = bench::ReplayLevel(level, kReplaySeconds, true);
-    if (again.frames.size() != best.frames.size()) continue;
-    for (size_t f = 0; f < best.frames.size(); ++f) {
-      auto& b = best.frames[f];
-      const auto& a = again.frames[f];
-      if (a.cpuNs < b.cpuNs) {
-        b.cpuNs = a.cpuNs;
-        b.phases = a.phases;
+    for (bench::Timed timed : {bench::Timed::Game, bench::Timed::Raw}) {
+      bench::ReplayResult again = bench::ReplayLevel(level, kReplaySeconds, timed);
+      if (again.frames.size() != best.frames.size()) continue;
+      for (size_t f = 0; f < best.frames.size(); ++f) {
+        auto& b = best.frames[f];
+        const auto& a = again.frames[f];
+        if (timed == bench::Timed::Raw) {
+          b.rawCpuNs = std::min(b.rawCpuNs, a.rawCpuNs);
+        } else if (a.cpuNs < b.cpuNs) {
+          b.cpuNs = a.cpuNs;
+          b.phases = a.phases;
+        }
       }
-      b.rawCpuNs = std::min(b.rawCpuNs, a.rawCpuNs);
     }
   }
   return best;

@@ -98,8 +98,13 @@ struct ReplayResult {
   int maxBodies = 0, maxObjects = 0, maxConstraints = 0, maxManifolds = 0;
 };
 
+// What a replay times. The game and its raw copy are timed in runs of their own: stepping the copy between two
+// game frames would evict the game's data from the caches (and the copy's state sync would warm the copy's), so
+// each is measured as it runs alone. The replay is deterministic, so the runs line up frame for frame.
+enum class Timed { Game, Raw };
+
 // Replays one shipped level with the autopilot until the level asks for another scene or `seconds` pass.
-inline ReplayResult ReplayLevel(int level, double seconds, bool withRaw) {
+inline ReplayResult ReplayLevel(int level, double seconds, Timed timed) {
   Session s;
   app::Autopilot autopilot;
   rt::Input::SetSource(&autopilot);
@@ -112,7 +117,7 @@ inline ReplayResult ReplayLevel(int level, double seconds, bool withRaw) {
   r.frames.reserve(static_cast<size_t>(frames));
   for (long long f = 0; f < frames && !s.engine().loadPending(); ++f) {
     const btDiscreteDynamicsWorld* game = rt::PhysicsWorld::Get().bulletWorld();
-    if (withRaw && game) raw.SyncFrom(*game);
+    if (timed == Timed::Raw && game) raw.SyncFrom(*game);
     FrameSample sample;
     int64_t t0 = ThreadCpuNs();
     s.game().Frame(kFrame);
@@ -120,7 +125,7 @@ inline ReplayResult ReplayLevel(int level, double seconds, bool withRaw) {
     sample.cpuNs = t1 - t0;
     sample.phases = s.engine().lastFrameTimes();
     sample.steps = sample.phases.fixedSteps;
-    if (withRaw && game) {
+    if (timed == Timed::Raw && game) {
       int64_t r0 = ThreadCpuNs();
       raw.Step(sample.steps, rt::Time::fixedDeltaTime());
       sample.rawCpuNs = ThreadCpuNs() - r0;
