@@ -32,6 +32,17 @@ void Autopilot::StartScene(double) {
   buttonSeenAt_ = -1;
   pressedAt_ = -1;
   pullFrame_ = 0;
+  // The landing zones, in scene order; a level places them when it is made.
+  landZones_.clear();
+  for (auto& root : rt::Engine::Current().activeScene().roots()) {
+    std::vector<rt::SceneObject*> stack{root.get()};
+    while (!stack.empty()) {
+      rt::SceneObject* o = stack.back();
+      stack.pop_back();
+      if (o->CompareTag("LandTrigger")) landZones_.emplace_back(o);
+      for (auto& c : o->children()) stack.push_back(c.get());
+    }
+  }
 }
 
 bool Autopilot::PressScreenButton(double now, rt::InputFrame& out) {
@@ -69,15 +80,8 @@ float Autopilot::SteeringTargetX(float vehicleZ) const {
     }
   }
   if (found) return x;
-  for (auto& root : scene.roots()) {
-    std::vector<rt::SceneObject*> stack{root.get()};
-    while (!stack.empty()) {
-      rt::SceneObject* o = stack.back();
-      stack.pop_back();
-      if (o->activeInHierarchy() && o->CompareTag("LandTrigger")) return o->transform.position().x;
-      for (auto& c : o->children()) stack.push_back(c.get());
-    }
-  }
+  for (const auto& zone : landZones_)
+    if (const rt::SceneObject* o = zone.get(); o && o->activeInHierarchy()) return o->transform.position().x;
   return 0;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // Plays the game as a person would: taps start, waits for the slingshot, drags down and lets go, steers toward
 // the stack platforms ahead and then the landing zone, and presses next or restart on the end screens.
+#include <vector>
+
+#include "runtime/core/ref.h"
 #include "runtime/input/input.h"
+#include "runtime/scene/scene_object.h"
 
 namespace app {
 
@@ -21,6 +25,7 @@ class Autopilot : public rt::InputSource {
   double pressedAt_ = -1;
   int pullFrame_ = 0;
   rt::Vec2 pointer_{540, 960};
+  std::vector<rt::Ref<rt::SceneObject>> landZones_;
 };
 
 }  // namespace app

@@ -67,13 +67,30 @@ void Scene::Unregister(Component* c) {
   if (it != components_.end()) {
     *it = nullptr;
     hasHoles_ = true;
+    Changed();
   }
+}
+
+const std::vector<Component*>& Scene::Members(const void* type, bool (*isA)(Component*)) const {
+  auto it = std::find_if(byType_.begin(), byType_.end(), [&](const TypeMembers& m) { return m.type == type; });
+  if (it == byType_.end()) {
+    byType_.push_back({type, generation_ - 1, {}});
+    it = byType_.end() - 1;
+  }
+  if (it->generation != generation_) {
+    it->members.clear();
+    for (Component* c : components_)
+      if (c && isA(c)) it->members.push_back(c);
+    it->generation = generation_;
+  }
+  return it->members;
 }
 
 void Scene::CompactComponents() {
   if (!hasHoles_) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
   hasHoles_ = false;
+  Changed();
 }
 
 std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* root) {
@@ -99,6 +116,7 @@ void Scene::Unload() {
   for (auto& r : all)
     if (Component* c = r.get()) c->RunDestroy();
   components_.clear();
+  Changed();
   roots_.clear();
   hasHoles_ = false;
 }

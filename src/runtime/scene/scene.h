@@ -27,18 +27,23 @@ class Scene {
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (Component* c : components_)
-      if (auto* t = ComponentCast<T>(c); t && !c->destroyed() && (includeInactive || c->object().activeInHierarchy()))
-        return t;
+    for (Component* c : ComponentsOfType<T>())
+      if (!c->destroyed() && (includeInactive || c->object().activeInHierarchy())) return ComponentCast<T>(c);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (auto* t = ComponentCast<T>(c); t && !c->destroyed() && (includeInactive || c->object().activeInHierarchy()))
-        out.push_back(t);
+    for (Component* c : ComponentsOfType<T>())
+      if (!c->destroyed() && (includeInactive || c->object().activeInHierarchy())) out.push_back(ComponentCast<T>(c));
     return out;
+  }
+  // Every component of the scene that is a T, destroyed ones included, in creation order. The list is kept per
+  // type and made again only after the scene's components change, so a search each frame costs its matches.
+  template <class T>
+  const std::vector<Component*>& ComponentsOfType() const {
+    return Members(&component_cast_detail::Offsets<std::remove_cv_t<T>>(),
+                   [](Component* c) { return ComponentCast<T>(c) != nullptr; });
   }
 
   // While building, new components wait for Activate() before their creation and enable steps.
@@ -49,7 +54,10 @@ class Scene {
 
   // Engine internals.
   const std::vector<Component*>& components() const { return components_; }
-  void Register(Component* c) { components_.push_back(c); }
+  void Register(Component* c) {
+    components_.push_back(c);
+    Changed();
+  }
   void Unregister(Component* c);
   void CompactComponents();
   std::unique_ptr<SceneObject> DetachRoot(SceneObject* root);
@@ -58,12 +66,22 @@ class Scene {
   void Unload();
 
  private:
+  struct TypeMembers {
+    const void* type;
+    uint64_t generation;
+    std::vector<Component*> members;
+  };
+  const std::vector<Component*>& Members(const void* type, bool (*isA)(Component*)) const;
+  void Changed() { ++generation_; }
+
   std::string name_;
   int buildIndex_;
   bool building_ = false;
   bool hasHoles_ = false;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // nullptr marks a destroyed entry until compaction
+  uint64_t generation_ = 0;              // counts changes of components_
+  mutable std::vector<TypeMembers> byType_;
 };
 
 }  // namespace rt

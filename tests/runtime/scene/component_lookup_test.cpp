@@ -39,3 +39,31 @@ TEST(ComponentLookup, FindsByClassOrBaseClassOnEveryObject) {
   special->id = 7;
   EXPECT_EQ(b->GetComponent<Marker>()->id, 7);
 }
+
+// Scene-wide searches remember their matches per class; adding, destroying and deactivating must show at once.
+TEST(ComponentLookup, SceneSearchesFollowAddedDestroyedAndInactiveComponents) {
+  testing_support::TestWorld world;
+  SceneObject* a = world.Object("a");
+  SceneObject* b = world.Object("b");
+  auto* first = a->AddComponent<Marker>();
+  EXPECT_EQ(world.scene().FindObjectsOfType<Marker>(), std::vector<Marker*>{first});
+  auto* second = b->AddComponent<SpecialMarker>();
+  EXPECT_EQ(world.scene().FindObjectsOfType<Marker>(), (std::vector<Marker*>{first, second}));
+  EXPECT_EQ(world.scene().FindObjectOfType<SpecialMarker>(), second);
+
+  b->SetActive(false);
+  EXPECT_EQ(world.scene().FindObjectsOfType<Marker>(), std::vector<Marker*>{first});
+  EXPECT_EQ(world.scene().FindObjectsOfType<Marker>(true).size(), 2u);
+  b->SetActive(true);
+
+  Destroy(first);
+  EXPECT_EQ(world.scene().FindObjectsOfType<Marker>(), (std::vector<Marker*>{first, second}));  // until frame end
+  world.Frame();
+  EXPECT_EQ(world.scene().FindObjectsOfType<Marker>(), std::vector<Marker*>{second});
+  Destroy(b);
+  world.Frame();
+  EXPECT_TRUE(world.scene().FindObjectsOfType<Marker>().empty());
+  EXPECT_EQ(world.scene().FindObjectOfType<SpecialMarker>(), nullptr);
+  auto* third = world.Object("c")->AddComponent<SpecialMarker>();
+  EXPECT_EQ(world.scene().FindObjectOfType<Marker>(), third);
+}
