@@ -26,7 +26,10 @@ void CameraSettings::Update() {
   float value = slider->value();
   throwableObject->sensitivity = value;
   rt::KeyValueStore::SetFloat(kKey, value);
-  if (valueText) valueText->text = rt::NumberFormat::Fixed(value, 2);
+  if (valueText && (value != shownValue_ || valueText->text != shownText_ || shownText_.empty())) {
+    shownValue_ = value;
+    shownText_ = valueText->text = rt::NumberFormat::Fixed(value, 2);
+  }
 }
 
 void CameraSettings::ShowSensitivitySettingsSlider() {

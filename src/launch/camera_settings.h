@@ -1,5 +1,7 @@
 #pragma once
 // The steering sensitivity slider, kept under "sensitivityX" and shown with two decimals.
+#include <string>
+
 #include "launch/throwable_object.h"
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
@@ -25,6 +27,8 @@ class CameraSettings : public rt::Component {
 
  private:
   bool isSliderEnabled = false;
+  float shownValue_ = 0;  // the value the label was last written for, and the text written
+  std::string shownText_;
 };
 
 }  // namespace game

@@ -198,13 +198,12 @@ void Animator::ApplyPose() {
   if (!s || bones_.empty()) return;
   const PoseClip* clip = PoseLibrary::Find(s->pose.empty() ? s->name : s->pose);
   if (!clip) return;  // a state without a pose leaves the bones alone
-  std::vector<BoneRotation> pose = PoseLibrary::Sample(*clip, normalizedTime(), mirrored_);
+  if (clip != trackClip_ || mirrored_ != trackMirrored_ || bones_.size() != trackBound_) BindTracks(*clip);
+  PoseLibrary::SampleTracks(*clip, normalizedTime(), mirrored_, trackRotations_);
   float w = blendDuration_ > 0 ? Smooth(std::clamp(blendElapsed_ / blendDuration_, 0.f, 1.f)) : 1.f;
   for (auto& [boneName, b] : bones_) {
     if (!b.bone) continue;
-    Quat target = b.restRotation;
-    for (const auto& p : pose)
-      if (p.bone == boneName) target = b.restRotation * p.rotation;
+    Quat target = b.track >= 0 ? b.restRotation * trackRotations_[static_cast<size_t>(b.track)] : b.restRotation;
     Transform& t = b.bone->transform;
     Quat from = b.fromRotation;
     if (glm::dot(from, target) < 0) from = -from;
@@ -213,10 +212,27 @@ void Animator::ApplyPose() {
   }
 }
 
+void Animator::BindTracks(const PoseClip& clip) {
+  // Each bound bone learns which of the clip's tracks poses it; the last track of a name wins.
+  trackClip_ = &clip;
+  trackMirrored_ = mirrored_;
+  trackBound_ = bones_.size();
+  const auto& names = clip.tracks.bones[mirrored_ ? 1 : 0];
+  for (auto& [boneName, b] : bones_) {
+    b.track = -1;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == boneName) b.track = static_cast<int>(i);
+  }
+}
+
 void Animator::EvaluateValues() {
   const AnimatorState* s = CurrentState();
+  if (!s || s->curves.empty()) {  // nothing animated: no values
+    values_.clear();
+    return;
+  }
   std::map<std::string, float> next;
-  if (s) {
+  {
     float t = normalizedTime();
     t = s->loop ? t - std::floor(t) : std::min(t, 1.f);
     float w = blendDuration_ > 0 ? Smooth(std::clamp(blendElapsed_ / blendDuration_, 0.f, 1.f)) : 1.f;

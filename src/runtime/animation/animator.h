@@ -15,6 +15,7 @@
 namespace rt {
 
 class Animator;
+struct PoseClip;
 
 // State changes and triggers of every animator, for traces; nullptr to remove.
 struct AnimatorObserver {
@@ -83,12 +84,14 @@ class Animator : public Component {
     Vec3 restPosition;
     Quat fromRotation;  // the pose when the current blend began
     Vec3 fromPosition;
+    int track = -1;  // the track of the clip last bound that poses this bone, or -1
   };
 
   const AnimatorState* CurrentState() const { return controller.FindState(current_); }
   void Enter(const AnimatorState& state);
   void EnterDefault();
   void BindBones();
+  void BindTracks(const PoseClip& clip);
   void CaptureBlendStart();
   void ApplyPose();
   void EvaluateValues();
@@ -106,6 +109,11 @@ class Animator : public Component {
   std::map<std::string, bool> bools_;
   std::vector<std::string> triggers_;
   std::map<std::string, BoneBinding> bones_;
+  // The clip the bones' tracks were last bound for, and the rotations sampled from it this frame.
+  const PoseClip* trackClip_ = nullptr;
+  bool trackMirrored_ = false;
+  size_t trackBound_ = 0;  // bones bound then
+  std::vector<Quat> trackRotations_;
   std::map<std::string, float> values_;      // current animated values
   std::map<std::string, float> fromValues_;  // values when the blend began
 };

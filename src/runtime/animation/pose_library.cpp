@@ -39,7 +39,8 @@ std::vector<PoseKey> Gait(float swing, float knee, float arm, float lean) {
 std::vector<PoseClip> BuildClips() {
   std::vector<PoseClip> c;
   auto add = [&](std::string name, float length, bool loop, std::vector<PoseKey> keys) {
-    c.push_back(PoseClip{std::move(name), length, loop, std::move(keys)});
+    c.push_back(PoseClip{std::move(name), length, loop, std::move(keys), {}});
+    PoseLibrary::Prepare(c.back());
   };
   const Bones armsDown = {{"UpperArm.L", {0, 0, -6}}, {"UpperArm.R", {0, 0, 6}}};
 
@@ -176,9 +177,31 @@ std::string PoseLibrary::MirrorName(const std::string& bone) {
   return bone;
 }
 
-std::vector<BoneRotation> PoseLibrary::Sample(const PoseClip& clip, float t, bool mirrored) {
-  std::vector<BoneRotation> out;
-  if (clip.keys.empty()) return out;
+void PoseLibrary::Prepare(PoseClip& clip) {
+  PoseTracks& tracks = clip.tracks;
+  std::vector<std::string>& bones = tracks.bones[0];
+  bones.clear();
+  for (const auto& k : clip.keys)
+    for (const auto& p : k.bones)
+      if (std::find(bones.begin(), bones.end(), p.bone) == bones.end()) bones.push_back(p.bone);
+  tracks.bones[1].clear();
+  for (const auto& bone : bones) tracks.bones[1].push_back(MirrorName(bone));
+  for (int m = 0; m < 2; ++m) {
+    tracks.keys[m].clear();
+    for (const auto& k : clip.keys) {
+      std::vector<Quat>& rotations = tracks.keys[m].emplace_back();
+      for (const auto& bone : bones) {
+        Vec3 e = KeyEuler(k, bone);
+        if (m == 1) e = Vec3(e.x, -e.y, -e.z);
+        rotations.push_back(Euler(e));
+      }
+    }
+  }
+}
+
+void PoseLibrary::SampleTracks(const PoseClip& clip, float t, bool mirrored, std::vector<Quat>& out) {
+  out.clear();
+  if (clip.keys.empty()) return;
   if (clip.loop)
     t -= std::floor(t);
   else
@@ -205,19 +228,23 @@ std::vector<BoneRotation> PoseLibrary::Sample(const PoseClip& clip, float t, boo
   }
   float s = tb > ta ? Smooth(std::clamp((tt - ta) / (tb - ta), 0.f, 1.f)) : 0;
 
-  std::vector<std::string> bones;
-  for (const auto& k : keys)
-    for (const auto& p : k.bones)
-      if (std::find(bones.begin(), bones.end(), p.bone) == bones.end()) bones.push_back(p.bone);
-  for (const auto& bone : bones) {
-    Vec3 ea = KeyEuler(keys[a], bone), eb = KeyEuler(keys[b], bone);
-    if (mirrored) {
-      ea = Vec3(ea.x, -ea.y, -ea.z);
-      eb = Vec3(eb.x, -eb.y, -eb.z);
-    }
-    Quat q = glm::normalize(glm::slerp(Euler(ea), Euler(eb), s));
-    out.push_back({mirrored ? MirrorName(bone) : bone, q});
+  const auto& rotations = clip.tracks.keys[mirrored ? 1 : 0];
+  if (rotations.size() != keys.size()) {  // a clip made by hand and not prepared
+    PoseClip prepared = clip;
+    Prepare(prepared);
+    return SampleTracks(prepared, t, mirrored, out);
   }
+  const std::vector<Quat>& from = rotations[a];
+  const std::vector<Quat>& to = rotations[b];
+  for (size_t i = 0; i < from.size(); ++i) out.push_back(glm::normalize(glm::slerp(from[i], to[i], s)));
+}
+
+std::vector<BoneRotation> PoseLibrary::Sample(const PoseClip& clip, float t, bool mirrored) {
+  std::vector<Quat> rotations;
+  SampleTracks(clip, t, mirrored, rotations);
+  std::vector<BoneRotation> out;
+  const auto& names = clip.tracks.bones[mirrored ? 1 : 0];
+  for (size_t i = 0; i < rotations.size(); ++i) out.push_back({names[i], rotations[i]});
   return out;
 }
 

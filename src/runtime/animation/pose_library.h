@@ -34,11 +34,19 @@ struct PoseKey {
   std::vector<BonePose> bones;
 };
 
+// A clip made ready for sampling: the bones it keys (in the order they first appear), and every key's rotation
+// of each of them, plain and mirrored. Index [0] is plain, [1] mirrored.
+struct PoseTracks {
+  std::vector<std::string> bones[2];
+  std::vector<std::vector<Quat>> keys[2];  // [key][track]
+};
+
 struct PoseClip {
   std::string name;
   float length = 1;   // seconds
   bool loop = true;
   std::vector<PoseKey> keys;  // by time; a loop wraps from the last key back to the first
+  PoseTracks tracks;          // made from the keys by PoseLibrary::Prepare
 };
 
 class PoseLibrary {
@@ -53,6 +61,11 @@ class PoseLibrary {
   // Every bone the clip keys, posed at normalised time `t` (wrapping for a loop, held at the ends of a
   // one-shot), eased between keys. A bone missing from a key is at rest there. `mirrored` swaps the sides.
   static std::vector<BoneRotation> Sample(const PoseClip& clip, float t, bool mirrored = false);
+  // The same rotations without names, one per track of clip.tracks, into `out` (no allocation once it is big
+  // enough); the clip must have been prepared.
+  static void SampleTracks(const PoseClip& clip, float t, bool mirrored, std::vector<Quat>& out);
+  // Works out clip.tracks from clip.keys; the library's own clips are prepared when it is made.
+  static void Prepare(PoseClip& clip);
   // "UpperArm.L" <-> "UpperArm.R"; other names unchanged.
   static std::string MirrorName(const std::string& bone);
 };

@@ -79,6 +79,13 @@ std::vector<std::shared_ptr<detail::TweenState>>& Live() {
   return live;
 }
 
+uint64_t g_liveClears = 0;  // counts the times every tween was dropped at once
+
+void ClearLive() {
+  Live().clear();
+  ++g_liveClears;
+}
+
 // Ties the tween phase to the running engine: it lives in the engine's kept-across-loads scene, so it goes
 // (and takes every tween with it) when that engine goes.
 class TweenRunner : public Component, public EngineSystem {
@@ -86,11 +93,14 @@ class TweenRunner : public Component, public EngineSystem {
   void Awake() override { Engine::Current().AddSystem(this); }
   void OnDestroy() override {
     if (Engine::HasCurrent()) Engine::Current().RemoveSystem(this);
-    Live().clear();
+    ClearLive();
   }
   void Tweens(float dt) override {
-    auto snapshot = Live();  // completions may start or kill tweens
-    for (auto& s : snapshot) {
+    // Completions may start tweens (they wait for the next frame), kill some, or drop them all.
+    const size_t count = Live().size();
+    const uint64_t clears = g_liveClears;
+    for (size_t i = 0; i < count && clears == g_liveClears; ++i) {
+      std::shared_ptr<detail::TweenState> s = Live()[i];
       if (s->ended) continue;
       if (!s->object) {
         s->ended = true;
@@ -213,7 +223,7 @@ int Tween::LiveCount() {
 
 void Tween::KillAll() {
   for (auto& s : Live()) s->ended = true;
-  Live().clear();
+  ClearLive();
 }
 
 }  // namespace rt

@@ -75,23 +75,16 @@ bool ChainStill(const SceneObject& part, const SceneObject& bodyObject, const st
 
 // Sets a transform's world pose, working out the parent's pose in one walk up.
 void SetWorldPose(Transform& t, const Vec3& position, const Quat& rotation) {
-  const Transform* chain[32];
-  int n = 0;
-  for (const Transform* p = t.parent(); p && n < 32; p = p->parent()) chain[n++] = p;
-  if (n == 0) {
+  const Transform* parent = t.parent();
+  if (!parent) {
     t.SetLocalPosition(position);
     t.SetLocalRotation(rotation);
     return;
   }
-  Vec3 pos(0), scale(1);
-  Quat rot(1, 0, 0, 0);
-  for (int i = n - 1; i >= 0; --i) {
-    pos += rot * (scale * chain[i]->localPosition());
-    rot = rot * chain[i]->localRotation();
-    scale *= chain[i]->localScale();
-  }
+  // The parent's world pose is kept by its transform, worked out root first.
+  const Vec3 pos = parent->position(), scale = parent->lossyScale();
+  const Quat inv = glm::inverse(parent->rotation());
   auto safe = [](float v) { return v == 0 ? 1e-12f : v; };
-  Quat inv = glm::inverse(rot);
   Vec3 local = inv * (position - pos);
   t.SetLocalPosition({local.x / safe(scale.x), local.y / safe(scale.y), local.z / safe(scale.z)});
   t.SetLocalRotation(inv * rotation);
