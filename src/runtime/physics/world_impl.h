@@ -39,6 +39,8 @@ struct Contact {
 };
 
 struct WorldImpl {
+  // Mostly Bullet's world objects, so it lives in Bullet's (aligned) memory like the rest of Bullet's state.
+  BT_DECLARE_ALIGNED_ALLOCATOR();
   WorldImpl();
   ~WorldImpl();
   WorldImpl(const WorldImpl&) = delete;
