@@ -1,25 +1,71 @@
 #pragma once
 // Weak references: a handle to a scene object or component reads as empty once its target is destroyed.
-#include <memory>
+//
+// A target makes its token when the first handle to it is taken; the token outlives the target while
+// handles hold it, and then says the target is gone. Counted without atomics: scene objects, components and
+// the handles to them live on the main thread only.
+#include <cstddef>
+#include <type_traits>
+#include <utility>
 
 namespace rt {
 
-class Trackable {
+class Trackable;
+
+// A counted hold on a target's token.
+class TokenRef {
  public:
   struct Token {
     Trackable* target;
+    long holds;  // the handles, and the target itself while it lives
   };
 
-  Trackable() : token_(std::make_shared<Token>(Token{this})) {}
-  // A copy is a new thing with a token of its own.
-  Trackable(const Trackable&) : token_(std::make_shared<Token>(Token{this})) {}
-  Trackable& operator=(const Trackable&) { return *this; }
-  virtual ~Trackable() { token_->target = nullptr; }
+  TokenRef() = default;
+  explicit TokenRef(Token* token) : token_(token) {
+    if (token_) ++token_->holds;
+  }
+  TokenRef(const TokenRef& o) : TokenRef(o.token_) {}
+  TokenRef(TokenRef&& o) noexcept : token_(std::exchange(o.token_, nullptr)) {}
+  TokenRef& operator=(TokenRef o) noexcept {
+    std::swap(token_, o.token_);
+    return *this;
+  }
+  ~TokenRef() { Release(token_); }
 
-  const std::shared_ptr<Token>& token() const { return token_; }
+  Trackable* target() const { return token_ ? token_->target : nullptr; }
+  const Token* operator->() const { return token_; }
+  explicit operator bool() const { return token_ != nullptr; }
+
+  static void Release(Token* token) {
+    if (token && --token->holds == 0) delete token;
+  }
 
  private:
-  std::shared_ptr<Token> token_;
+  Token* token_ = nullptr;
+};
+
+class Trackable {
+ public:
+  using Token = TokenRef::Token;
+
+  Trackable() = default;
+  // A copy is a new thing, with no handles to it yet.
+  Trackable(const Trackable&) {}
+  Trackable& operator=(const Trackable&) { return *this; }
+  virtual ~Trackable() {
+    if (token_) {
+      token_->target = nullptr;
+      TokenRef::Release(token_);
+    }
+  }
+
+  TokenRef token() const {
+    if (!token_) token_ = new Token{const_cast<Trackable*>(this), 1};
+    return TokenRef(token_);
+  }
+
+ private:
+  mutable Token* token_ = nullptr;
 };
 
 template <class T>
@@ -27,23 +73,23 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : token_(target ? static_cast<const Trackable*>(target)->token() : nullptr), ptr_(target) {}
+  Ref(T* target) : token_(target ? static_cast<const Trackable*>(target)->token() : TokenRef()), ptr_(target) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-  T* get() const { return token_ && token_->target ? ptr_ : nullptr; }
+  T* get() const { return token_.target() ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
   void reset() {
-    token_.reset();
+    token_ = TokenRef();
     ptr_ = nullptr;
   }
 
  private:
-  std::shared_ptr<Trackable::Token> token_;
+  TokenRef token_;
   T* ptr_ = nullptr;
 };
 

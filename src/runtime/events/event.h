@@ -35,7 +35,7 @@ class Event {
   struct Subscription {
     OperationKey key;  // the component and the bytes of its member operation
     void (*call)(const Subscription&, Args...);
-    std::shared_ptr<Trackable::Token> alive;
+    TokenRef alive;
   };
 
   // A shared, never-changed list. Counted without atomics: events live on the main thread only.
