@@ -1,9 +1,9 @@
 #pragma once
 // Weak references: a handle to a scene object or component reads as empty once its target is destroyed.
 //
-// A target makes its token when the first handle to it is taken; the token outlives the target while
-// handles hold it, and then says the target is gone. Counted without atomics: scene objects, components and
-// the handles to them live on the main thread only.
+// A target makes its token when a handle to it is taken and lets it go with the last handle; a token that
+// outlives its target says the target is gone. Counted without atomics: scene objects, components and the
+// handles to them live on the main thread only.
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -17,7 +17,7 @@ class TokenRef {
  public:
   struct Token {
     Trackable* target;
-    long holds;  // the handles, and the target itself while it lives
+    long holds;  // the handles
   };
 
   TokenRef() = default;
@@ -36,9 +36,7 @@ class TokenRef {
   const Token* operator->() const { return token_; }
   explicit operator bool() const { return token_ != nullptr; }
 
-  static void Release(Token* token) {
-    if (token && --token->holds == 0) delete token;
-  }
+  static void Release(Token* token);
 
  private:
   Token* token_ = nullptr;
@@ -53,20 +51,24 @@ class Trackable {
   Trackable(const Trackable&) {}
   Trackable& operator=(const Trackable&) { return *this; }
   virtual ~Trackable() {
-    if (token_) {
-      token_->target = nullptr;
-      TokenRef::Release(token_);
-    }
+    if (token_) token_->target = nullptr;
   }
 
   TokenRef token() const {
-    if (!token_) token_ = new Token{const_cast<Trackable*>(this), 1};
+    if (!token_) token_ = new Token{const_cast<Trackable*>(this), 0};
     return TokenRef(token_);
   }
 
  private:
+  friend class TokenRef;
   mutable Token* token_ = nullptr;
 };
+
+inline void TokenRef::Release(Token* token) {
+  if (!token || --token->holds > 0) return;
+  if (token->target) token->target->token_ = nullptr;
+  delete token;
+}
 
 template <class T>
 class Ref {
