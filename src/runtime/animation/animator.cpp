@@ -47,7 +47,7 @@ void Animator::Awake() {
 void Animator::EnterDefault() {
   if (!current_.empty()) return;
   const AnimatorState* first = controller.FindState(controller.defaultState);
-  if (!first && !controller.states.empty()) first = &controller.states.front();
+  if (!first && !controller.states().empty()) first = &controller.states().front();
   if (first) Enter(*first);
 }
 

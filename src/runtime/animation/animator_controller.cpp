@@ -17,12 +17,10 @@ AnimatorController BotRig() {
     s.name = name;
     s.length = clip->length;
     s.loop = clip->loop;
-    c.states.push_back(s);
-  }
-  for (auto& s : c.states) {
     if (s.name == "Getting Up 2" || s.name == "Jumping") s.next = "Idle";
     if (s.name == "Getting Up Slowly") s.variant = "randomAnimationID";
     if (s.name == "Surprise") s.cycleOffset = "offset";
+    c.SetState(s);
   }
   return c;
 }
@@ -44,10 +42,10 @@ AnimatorController CameraFieldOfView() {
   c.preset = "CameraFieldOfView";
   c.defaultState = "Idle";
   c.blendTime = 0.1f;
-  c.states.push_back(CurveState("Idle", 1, true, "fieldOfView", AnimationCurve::Constant(0, 1, 0)));
-  c.states.push_back(CurveState("ShakeCamFOV", 0.6f, false, "fieldOfView",
+  c.SetState(CurveState("Idle", 1, true, "fieldOfView", AnimationCurve::Constant(0, 1, 0)));
+  c.SetState(CurveState("ShakeCamFOV", 0.6f, false, "fieldOfView",
                                 AnimationCurve({{0, 0, 0, 0}, {0.15f, 12, 0, 0}, {1, 0, 0, 0}}), "Idle"));
-  c.states.push_back(CurveState("ShakeCamFOV2", 1.2f, false, "fieldOfView",
+  c.SetState(CurveState("ShakeCamFOV2", 1.2f, false, "fieldOfView",
                                 AnimationCurve({{0, 0, 0, 0}, {0.2f, 8, 0, 0}, {0.6f, 6, 0, 0}, {1, 0, 0, 0}}),
                                 "Idle"));
   return c;
@@ -59,20 +57,22 @@ AnimatorController SettingsPanel() {
   c.preset = "SettingsPanel";
   c.defaultState = "Closed";
   c.blendTime = 0;
-  c.states.push_back(CurveState("Closed", 1, true, "panelSlide", AnimationCurve::Constant(0, 1, 0)));
-  c.states.push_back(CurveState("Open", 0.3f, false, "panelSlide", AnimationCurve::EaseInOut(0, 0, 1, 1)));
-  c.states.push_back(CurveState("Close", 0.3f, false, "panelSlide", AnimationCurve::EaseInOut(0, 1, 1, 0), "Closed"));
-  c.transitions.push_back({"SettingsOpen", "Open", ""});
-  c.transitions.push_back({"SettingsClose", "Close", ""});
+  c.SetState(CurveState("Closed", 1, true, "panelSlide", AnimationCurve::Constant(0, 1, 0)));
+  c.SetState(CurveState("Open", 0.3f, false, "panelSlide", AnimationCurve::EaseInOut(0, 0, 1, 1)));
+  c.SetState(CurveState("Close", 0.3f, false, "panelSlide", AnimationCurve::EaseInOut(0, 1, 1, 0), "Closed"));
+  c.SetTransition({"SettingsOpen", "Open", ""});
+  c.SetTransition({"SettingsClose", "Close", ""});
   return c;
 }
 
 }  // namespace
 
 bool AnimatorController::Preset(const std::string& name, AnimatorController& out) {
-  if (name == "BotRig") out = BotRig();
-  else if (name == "CameraFieldOfView") out = CameraFieldOfView();
-  else if (name == "SettingsPanel") out = SettingsPanel();
+  // Made once; every controller from a preset shares its graph.
+  static const AnimatorController botRig = BotRig(), fieldOfView = CameraFieldOfView(), panel = SettingsPanel();
+  if (name == "BotRig") out = botRig;
+  else if (name == "CameraFieldOfView") out = fieldOfView;
+  else if (name == "SettingsPanel") out = panel;
   else {
     out = AnimatorController();
     return false;
@@ -80,17 +80,28 @@ bool AnimatorController::Preset(const std::string& name, AnimatorController& out
   return true;
 }
 
+const AnimatorController::Graph& AnimatorController::graph() const {
+  static const Graph empty;
+  return graph_ ? *graph_ : empty;
+}
+
+AnimatorController::Graph& AnimatorController::Edit() {
+  if (!graph_) graph_ = std::make_shared<Graph>();
+  else if (graph_.use_count() > 1) graph_ = std::make_shared<Graph>(*graph_);
+  return *graph_;
+}
+
 std::vector<std::string> AnimatorController::PresetNames() { return {"BotRig", "CameraFieldOfView", "SettingsPanel"}; }
 
 const AnimatorState* AnimatorController::FindState(const std::string& name) const {
-  for (const auto& s : states)
+  for (const auto& s : states())
     if (s.name == name) return &s;
   return nullptr;
 }
 
 std::vector<std::string> AnimatorController::StateNames() const {
   std::vector<std::string> out;
-  for (const auto& s : states) out.push_back(s.name);
+  for (const auto& s : states()) out.push_back(s.name);
   return out;
 }
 
@@ -98,7 +109,7 @@ const AnimatorTransition* AnimatorController::FindTransition(const std::string& 
                                                              const std::string& current) const {
   // A transition from the current state wins over one from any state.
   const AnimatorTransition* any = nullptr;
-  for (const auto& t : transitions) {
+  for (const auto& t : transitions()) {
     if (t.trigger != trigger) continue;
     if (t.from == current) return &t;
     if (t.from.empty() && !any) any = &t;
@@ -107,16 +118,24 @@ const AnimatorTransition* AnimatorController::FindTransition(const std::string& 
 }
 
 bool AnimatorController::HasTrigger(const std::string& trigger) const {
-  return std::any_of(transitions.begin(), transitions.end(), [&](const auto& t) { return t.trigger == trigger; });
+  const auto& all = transitions();
+  return std::any_of(all.begin(), all.end(), [&](const auto& t) { return t.trigger == trigger; });
 }
 
 void AnimatorController::SetState(AnimatorState state) {
+  std::vector<AnimatorState>& states = Edit().states;
   for (auto& s : states)
     if (s.name == state.name) {
       s = std::move(state);
       return;
     }
   states.push_back(std::move(state));
+}
+
+void AnimatorController::SetTransition(AnimatorTransition transition) {
+  std::vector<AnimatorTransition>& transitions = Edit().transitions;
+  std::erase_if(transitions, [&](const auto& o) { return o.trigger == transition.trigger && o.from == transition.from; });
+  transitions.push_back(std::move(transition));
 }
 
 namespace {
@@ -207,17 +226,16 @@ bool FieldCodec<AnimatorController>::Read(const Json& j, AnimatorController& v, 
       if (!ReadMember(t, "trigger", tr.trigger, c) || !ReadMember(t, "to", tr.to, c) ||
           !ReadMember(t, "from", tr.from, c))
         return false;
-      std::erase_if(out.transitions, [&](const auto& o) { return o.trigger == tr.trigger && o.from == tr.from; });
-      out.transitions.push_back(tr);
+      out.SetTransition(tr);
     }
   }
   c.pointer = base;
   // Every name a controller points at must be one of its states.
   auto missing = [&](const std::string& name) { return !name.empty() && !out.HasState(name); };
   if (missing(out.defaultState)) return c.Fail("a default state that is one of the states, not '" + out.defaultState + "'");
-  for (const auto& s : out.states)
+  for (const auto& s : out.states())
     if (missing(s.next)) return c.Fail("state '" + s.name + "' to move on to a known state, not '" + s.next + "'");
-  for (const auto& t : out.transitions)
+  for (const auto& t : out.transitions())
     if (missing(t.to) || missing(t.from))
       return c.Fail("trigger '" + t.trigger + "' to join known states");
   v = std::move(out);
@@ -230,7 +248,7 @@ Json FieldCodec<AnimatorController>::Write(const AnimatorController& v) {
   j["defaultState"] = v.defaultState;
   j["blendTime"] = v.blendTime;
   Json states = Json::array();
-  for (const auto& s : v.states) {
+  for (const auto& s : v.states()) {
     Json js = {{"name", s.name}, {"length", s.length}, {"loop", s.loop}};
     if (!s.pose.empty()) js["pose"] = s.pose;
     if (!s.next.empty()) js["next"] = s.next;
@@ -245,7 +263,7 @@ Json FieldCodec<AnimatorController>::Write(const AnimatorController& v) {
   }
   j["states"] = states;
   Json transitions = Json::array();
-  for (const auto& t : v.transitions) {
+  for (const auto& t : v.transitions()) {
     Json jt = {{"trigger", t.trigger}, {"to", t.to}};
     if (!t.from.empty()) jt["from"] = t.from;
     transitions.push_back(jt);

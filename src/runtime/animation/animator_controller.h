@@ -9,6 +9,7 @@
 // Curve times are normalised time of the state (0..1); "pose" names a pose clip of the pose library
 // (the state's own name when empty and the library has one).
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,9 @@ class AnimatorController {
   std::string preset;  // the preset this description came from, for writing it back
   std::string defaultState;
   float blendTime = 0.25f;  // seconds of cross-fade between states
-  std::vector<AnimatorState> states;
-  std::vector<AnimatorTransition> transitions;
+
+  const std::vector<AnimatorState>& states() const { return graph().states; }
+  const std::vector<AnimatorTransition>& transitions() const { return graph().transitions; }
 
   // Presets the scenes can name. Unknown names give an empty controller (false).
   static bool Preset(const std::string& name, AnimatorController& out);
@@ -54,6 +56,19 @@ class AnimatorController {
   bool HasTrigger(const std::string& trigger) const;
   // Adds a state, or replaces the one of the same name.
   void SetState(AnimatorState state);
+  // Adds a transition at the end, in place of one with the same trigger and starting state.
+  void SetTransition(AnimatorTransition transition);
+
+ private:
+  // The states and transitions, shared by the copies of a controller (every bot plays the same preset) until
+  // one of them changes.
+  struct Graph {
+    std::vector<AnimatorState> states;
+    std::vector<AnimatorTransition> transitions;
+  };
+  const Graph& graph() const;
+  Graph& Edit();  // this controller's own graph, copied first while shared
+  std::shared_ptr<Graph> graph_;
 };
 
 template <>

@@ -234,8 +234,19 @@ TEST(Animator, ControllerFromSceneDataIsCheckedAndRoundTrips) {
   FieldContext ctx;
   ASSERT_TRUE(FieldCodec<AnimatorController>::Read(FieldCodec<AnimatorController>::Write(c), back, ctx)) << ctx.error;
   EXPECT_EQ(back.StateNames(), c.StateNames());
-  EXPECT_EQ(back.transitions.size(), c.transitions.size());
+  EXPECT_EQ(back.transitions().size(), c.transitions().size());
   EXPECT_TRUE(back.FindState("Peek")->curves.at("panelSlide") == c.FindState("Peek")->curves.at("panelSlide"));
+
+  // Controllers from one preset share its states until one of them is changed.
+  AnimatorController plain = Controller(R"("SettingsPanel")"), other = plain;
+  EXPECT_FALSE(plain.HasState("Peek"));
+  AnimatorState added;
+  added.name = "Wobble";
+  other.SetState(added);
+  EXPECT_TRUE(other.HasState("Wobble"));
+  EXPECT_FALSE(plain.HasState("Wobble"));
+  EXPECT_FALSE(Controller(R"("SettingsPanel")").HasState("Wobble"));
+  EXPECT_EQ(other.StateNames().size(), plain.StateNames().size() + 1);
 
   struct Bad {
     const char* json;
