@@ -10,7 +10,11 @@ PhysicsWorld& PhysicsWorld::Get() {
   return world;
 }
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  // At exit with bodies still in the world, their removal asks to free the world; reset() lets go of it
+  // first, so that request finds nothing to free.
+  impl_.reset();
+}
 
 void PhysicsWorld::Create() {
   Need();

@@ -1,6 +1,8 @@
 // How bodies move: gravity, forces in their four modes, drag, kinematic switching, placement and sleep.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "physics_fixture.h"
 
 namespace {
@@ -268,3 +270,19 @@ TEST(RigidBodyMotion, BadSettingsAreRefusedWithALogLine) {
 }
 
 }  // namespace
+
+// A process that exits while bodies are still in the world (the window's display went away, say) frees the
+// world once, cleanly.
+TEST(RigidBodyMotionDeathTest, ExitingWithBodiesInTheWorldIsClean) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto* world = new testing_support::TestWorld();  // left alive, as exit() leaves the game's engine
+        Scene s{*world};
+        s.Box("Crate", Vec3(0, 2, 0), Vec3(1), 1);
+        s.Box("Other", Vec3(3, 2, 0), Vec3(1), 1);
+        s.Steps(2);
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+}
