@@ -182,9 +182,8 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ -= step;
     ++steps;
     Time::inFixedStep_ = true;
-    ForEachComponent([](Component& c) {
-      if (c.Overrides(Component::kFixedUpdate) && c.started() && !c.destroyed() && c.isActiveAndEnabled())
-        c.FixedUpdate();
+    ForEachComponentWithStep(Component::kFixedUpdate, [](Component& c) {
+      if (c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.FixedUpdate();
     });
     Lap(FramePhase::FixedCallbacks);
     for (auto* s : systems_) s->FixedStep(static_cast<float>(step));
@@ -231,8 +230,8 @@ void Engine::RunFrame(float unscaledSeconds) {
   // 4. Fixed steps: callbacks, then physics with its contacts.
   RunFixedSteps();
   // 5. Per-frame steps.
-  ForEachComponent([](Component& c) {
-    if (c.Overrides(Component::kUpdate) && c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.Update();
+  ForEachComponentWithStep(Component::kUpdate, [](Component& c) {
+    if (c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.Update();
   });
   Lap(FramePhase::Update);
   // 6. Delayed calls and timed sequences.
@@ -242,9 +241,8 @@ void Engine::RunFrame(float unscaledSeconds) {
   for (auto* s : systems_) s->Tweens(Time::deltaTime());
   Lap(FramePhase::Tweens);
   // 8. Late work: late steps, then cameras, ropes and UI.
-  ForEachComponent([](Component& c) {
-    if (c.Overrides(Component::kLateUpdate) && c.started() && !c.destroyed() && c.isActiveAndEnabled())
-      c.LateUpdate();
+  ForEachComponentWithStep(Component::kLateUpdate, [](Component& c) {
+    if (c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.LateUpdate();
   });
   for (auto* s : systems_) s->LateWork(Time::deltaTime());
   Lap(FramePhase::LateWork);

@@ -96,6 +96,9 @@ class Engine {
   // Every live component of the active and the persistent scene, for per-frame dispatch.
   template <class F>
   void ForEachComponent(F&& f);
+  // The same over the components that have that step.
+  template <class F>
+  void ForEachComponentWithStep(Component::StepBits step, F&& f);
 
  private:
   void ChangeScene();
@@ -127,6 +130,7 @@ class Engine {
     Ref<SceneObject> object;
   };
   std::vector<DestroyRequest> destroys_;
+  std::vector<Component*> walk_;  // the components of the step being walked
 };
 
 template <class F>
@@ -137,6 +141,16 @@ void Engine::ForEachComponent(F&& f) {
     size_t count = list.size();
     for (size_t i = 0; i < count; ++i)
       if (Component* c = list[i]) f(*c);
+  }
+}
+
+template <class F>
+void Engine::ForEachComponentWithStep(Component::StepBits step, F&& f) {
+  for (Scene* scene : {persistent_.get(), active_.get()}) {
+    // Components added during the walk wait for the next frame; one moved to another scene is that scene's.
+    walk_.assign(scene->ComponentsWithStep(step).begin(), scene->ComponentsWithStep(step).end());
+    for (Component* c : walk_)
+      if (c->hasObject() && c->object().scene() == scene) f(*c);
   }
 }
 

@@ -72,18 +72,31 @@ void Scene::Unregister(Component* c) {
 }
 
 const std::vector<Component*>& Scene::Members(const void* type, bool (*isA)(Component*)) const {
-  auto it = std::find_if(byType_.begin(), byType_.end(), [&](const TypeMembers& m) { return m.type == type; });
+  auto it = std::find_if(byType_.begin(), byType_.end(), [&](const auto& m) { return m->type == type; });
   if (it == byType_.end()) {
-    byType_.push_back({type, generation_ - 1, {}});
+    byType_.push_back(std::make_unique<TypeMembers>(TypeMembers{type, generation_ - 1, {}}));
     it = byType_.end() - 1;
   }
-  if (it->generation != generation_) {
-    it->members.clear();
+  TypeMembers& m = **it;
+  if (m.generation != generation_) {
+    m.members.clear();
     for (Component* c : components_)
-      if (c && isA(c)) it->members.push_back(c);
-    it->generation = generation_;
+      if (c && isA(c)) m.members.push_back(c);
+    m.generation = generation_;
   }
-  return it->members;
+  return m.members;
+}
+
+const std::vector<Component*>& Scene::ComponentsWithStep(Component::StepBits step) const {
+  static const char keys[3] = {};  // one list per step
+  switch (step) {
+    case Component::kFixedUpdate:
+      return Members(&keys[0], [](Component* c) { return c->Overrides(Component::kFixedUpdate); });
+    case Component::kUpdate:
+      return Members(&keys[1], [](Component* c) { return c->Overrides(Component::kUpdate); });
+    default:
+      return Members(&keys[2], [](Component* c) { return c->Overrides(Component::kLateUpdate); });
+  }
 }
 
 void Scene::CompactComponents() {

@@ -45,6 +45,9 @@ class Scene {
     return Members(&component_cast_detail::Offsets<std::remove_cv_t<T>>(),
                    [](Component* c) { return ComponentCast<T>(c) != nullptr; });
   }
+  // The components whose class has a step of its own (fixed, per-frame or late), in creation order; kept the
+  // same way.
+  const std::vector<Component*>& ComponentsWithStep(Component::StepBits step) const;
 
   // While building, new components wait for Activate() before their creation and enable steps.
   bool building() const { return building_; }
@@ -81,7 +84,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // nullptr marks a destroyed entry until compaction
   uint64_t generation_ = 0;              // counts changes of components_
-  mutable std::vector<TypeMembers> byType_;
+  mutable std::vector<std::unique_ptr<TypeMembers>> byType_;  // stable while a caller walks one list
 };
 
 }  // namespace rt

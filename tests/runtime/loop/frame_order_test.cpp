@@ -154,3 +154,33 @@ TEST_F(FrameOrder, DestroyTakesEffectAtTheEndOfTheFrameAndEmptiesReferences) {
   EXPECT_FALSE(later);
 }
 }  // namespace
+
+// Components added in a frame's per-frame steps wait for the next frame; one moved to the kept-across-loads
+// scene in the middle of the walk has its step there, from the next frame on.
+TEST(FrameOrderWalk, AddedAndMovedComponentsJoinTheWalkOnTheNextFrame) {
+  struct Mover : Recorder {
+    SceneObject* addTo = nullptr;
+    SceneObject* keep = nullptr;
+    void Update() override {
+      Recorder::Update();
+      if (addTo) AddRecorder(std::exchange(addTo, nullptr), "N");
+      if (keep) Engine::Current().DontDestroyOnLoad(std::exchange(keep, nullptr));
+    }
+  };
+  testing_support::TestWorld world;
+  g_calls.clear();
+  SceneObject* a = world.Object("a");
+  auto* mover = a->AddComponent<Mover>();
+  mover->tagName = "A";
+  SceneObject* d = world.Object("d");
+  AddRecorder(d, "D");
+  world.Frame();
+  mover->addTo = world.Object("c");
+  mover->keep = d;
+  g_calls.clear();
+  world.Frame();  // A adds N, then moves d before D's turn
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"A.Update", ".Awake", ".OnEnable"}));  // named after its creation steps
+  g_calls.clear();
+  world.Frame();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"N.Start", "D.Update", "A.Update", "N.Update"}));
+}
