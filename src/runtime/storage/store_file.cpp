@@ -179,7 +179,16 @@ StoreFile::Outcome StoreFile::TryOpen(const std::filesystem::path& file, StoreVa
   sqlite3* db = nullptr;
   const int openRc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_ = db;
+  // A file we may write that SQLite will only read has a header it cannot write to: every save would fail.
+  auto headerReadOnly = [&] {
+    return existed && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+  };
   auto failure = [&](int rc) {
+    if (rc == SQLITE_READONLY && headerReadOnly()) {  // not a folder or lock that stops writing
+      reason = "its header allows reading only";
+      Close();
+      return Outcome::Damaged;
+    }
     const bool damaged = existed && IsDamage(rc);
     reason = damaged ? ErrorText(db_) : ErrorText(db_, file);
     Close();
@@ -203,8 +212,7 @@ StoreFile::Outcome StoreFile::TryOpen(const std::filesystem::path& file, StoreVa
     objects = sqlite3_column_int(count.get(), 0);
   }
   // A header with an unknown write version opens for reading only; every save would then fail.
-  if (existed && sqlite3_db_readonly(db_, "main") == 1 &&
-      ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0) {
+  if (sqlite3_db_readonly(db_, "main") == 1 && headerReadOnly()) {
     reason = "its header allows reading only";
     Close();
     return Outcome::Damaged;
