@@ -148,7 +148,8 @@ template <class F>
 void Engine::ForEachComponentWithStep(Component::StepBits step, F&& f) {
   for (Scene* scene : {persistent_.get(), active_.get()}) {
     // Components added during the walk wait for the next frame; one moved to another scene is that scene's.
-    walk_.assign(scene->ComponentsWithStep(step).begin(), scene->ComponentsWithStep(step).end());
+    const std::vector<Component*>& withStep = scene->ComponentsWithStep(step);
+    walk_.assign(withStep.begin(), withStep.end());
     for (Component* c : walk_)
       if (c->hasObject() && c->object().scene() == scene) f(*c);
   }
