@@ -1,6 +1,7 @@
 #pragma once
 // Runs the shipped game headless for the benchmarks: a session on the project's assets, autopilot replays of a
 // level with per-frame CPU times and phase split, and the raw Bullet world stepped alongside.
+#include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
@@ -148,6 +149,15 @@ inline double Percentile(std::vector<int64_t> v, double p) {
   size_t hi = std::min(v.size() - 1, lo + 1);
   double frac = at - static_cast<double>(lo);
   return static_cast<double>(v[lo]) * (1 - frac) + static_cast<double>(v[hi]) * frac;
+}
+
+// The main of a program whose benchmarks are registered at run time (they depend on the shipped levels).
+inline int RunBenchmarks(int argc, char** argv, void (*registerAll)()) {
+  registerAll();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 }  // namespace bench
