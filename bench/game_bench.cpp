@@ -120,7 +120,7 @@ void BM_BotsOverGround(benchmark::State& state) {
     bench::Session s;
     rt::Scene& scene = s.engine().UseEmptyScene("Open Ground");
     rt::SceneObject* ground = scene.CreateObject("Ground");
-    ground->tag = "Ground";
+    ground->SetTag("Ground");
     ground->transform.SetPosition({0, -1, 0});
     ground->AddComponent<rt::BoxCollider>()->SetSize({400, 2, 400});
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));

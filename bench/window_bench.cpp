@@ -40,7 +40,7 @@ rt::MeshRenderer* Piece(rt::Scene& s, const char* name, rt::Vec3 at, rt::Vec3 si
 // a vehicle with three seated bots of eleven bones each, and a level label with a progress bar.
 void BuildLevel(rt::Scene& s) {
   rt::SceneObject* cam = s.CreateObject("Main Camera");
-  cam->tag = "MainCamera";
+  cam->SetTag("MainCamera");
   cam->transform.SetPosition({0, 24, -16});
   cam->transform.SetRotation(rt::Euler(18, 0, 0));
   cam->AddComponent<rt::Camera>();

@@ -43,7 +43,7 @@ FlightNames TestNames() {
 
 rt::SceneObject* Zone(TestWorld& world, const char* tag, rt::Vec3 at, rt::Vec3 size) {
   rt::SceneObject* o = world.Object(tag);
-  o->tag = tag;
+  o->SetTag(tag);
   o->transform.SetPosition(at);
   o->AddComponent<rt::MeshRenderer>()->size = size;
   return o;
@@ -64,7 +64,7 @@ int CountColour(const rt::Image& image, glm::vec4 colour, int y0, int y1, int to
 TEST(FlightRecorderTest, RecordsTheFlightTheReleaseAndTheLandings) {
   TestWorld world;
   rt::SceneObject* vehicle = world.Object("Vehicle");
-  vehicle->tag = "Vehicle";
+  vehicle->SetTag("Vehicle");
   vehicle->transform.SetPosition({0, 20, 0});
   auto* mover = vehicle->AddComponent<FlightTestMover>();
   rt::SceneObject* pad = world.Object("Pad");

@@ -35,7 +35,7 @@ class WindowFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SceneObject* cam = world.Object("Main Camera");
-    cam->tag = "MainCamera";
+    cam->SetTag("MainCamera");
     cam->transform.SetPosition({0, 5, -14});
     cam->transform.SetRotation(Euler(12, 0, 0));  // looking down the course, a little downward
     camera = cam->AddComponent<Camera>();

@@ -38,7 +38,7 @@ class Pickups : public ::testing::Test {
 
   void SetUp() override {
     rt::SceneObject* cam = world.Object("Main Camera");
-    cam->tag = "MainCamera";
+    cam->SetTag("MainCamera");
     cam->transform.SetPosition({0, 0, -10});
     camera = cam->AddComponent<rt::Camera>();
     canvas = world.Object("Canvas");

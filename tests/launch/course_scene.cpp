@@ -74,7 +74,7 @@ rt::RigidBody* CourseScene::AddChildOneHip(const TestBot& bot) {
 rt::SceneObject* CourseScene::AddBox(const BoxDesc& desc) {
   rt::SceneObject* o = world.Object(desc.name);
   o->transform.SetPosition(desc.position);
-  o->tag = desc.tag;
+  o->SetTag(desc.tag);
   if (desc.mass > 0) o->AddComponent<rt::RigidBody>()->SetMass(desc.mass);
   auto* box = o->AddComponent<rt::BoxCollider>();
   box->SetSize(desc.size);

@@ -29,7 +29,7 @@ LaunchScene::LaunchScene(testing_support::TestWorld& w, LaunchSceneOptions optio
   cameras->boat_in_the_air_Cam = inAirCamera;
 
   vehicleObject = world.Object("Vehicle");
-  vehicleObject->tag = "Vehicle";
+  vehicleObject->SetTag("Vehicle");
   vehicleObject->transform.SetPosition(options.vehiclePosition);
   body = vehicleObject->AddComponent<rt::RigidBody>();
   body->SetKinematic(true);

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "runtime/core/lean_string.h"
 #include "runtime/core/math.h"
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
@@ -88,6 +89,17 @@ struct FieldCodec<std::string> {
   }
   static Json Write(const std::string& v) { return v; }
   static void Remap(std::string&, const RemapContext&) {}
+};
+
+template <>
+struct FieldCodec<LeanString> {
+  static bool Read(const Json& j, LeanString& v, FieldContext& c) {
+    if (!j.is_string()) return c.Fail("a string");
+    v = j.get_ref<const std::string&>();
+    return true;
+  }
+  static Json Write(const LeanString& v) { return std::string(v.view()); }
+  static void Remap(LeanString&, const RemapContext&) {}
 };
 
 namespace detail {

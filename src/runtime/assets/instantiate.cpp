@@ -16,12 +16,14 @@ struct CloneMaps {
 
 std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CloneMaps& maps) {
   auto copy = std::make_unique<SceneObject>(src.name);
-  copy->tag = src.tag;
+  copy->SetTag(src.tag());
   copy->transform.SetLocalPosition(src.transform.localPosition());
   copy->transform.SetLocalRotation(src.transform.localRotation());
   copy->transform.SetLocalScale(src.transform.localScale());
   if (!src.activeSelf()) copy->SetActive(false);  // not in a scene yet: no steps run
   maps.objects[&src] = copy.get();
+  copy->ReserveComponents(src.components().size());
+  copy->ReserveChildren(src.children().size());
   for (auto& c : src.components()) {
     const ComponentType* type = Registry::Get().FindFor(*c);
     if (!type || !type->clone) {

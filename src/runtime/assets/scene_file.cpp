@@ -205,6 +205,7 @@ class Reader {
 
   bool ReadComponents(const Json& list, const std::string& file, const std::string& pointer, SceneObject& o) {
     if (!list.is_array()) return Fail(file, pointer, "an array of components");
+    o.ReserveComponents(o.components().size() + list.size());
     for (size_t i = 0; i < list.size(); ++i) {
       const Json& cj = list[i];
       std::string cp = pointer + "/" + std::to_string(i);
@@ -271,7 +272,7 @@ class Reader {
     }
     if (auto it = j.find("tag"); it != j.end()) {
       if (!it->is_string()) return Fail(file, pointer + "/tag", "a string");
-      o->tag = it->get<std::string>();
+      o->SetTag(it->get_ref<const std::string&>());
     }
     if (auto it = j.find("active"); it != j.end()) {
       if (!it->is_boolean()) return Fail(file, pointer + "/active", "true or false");
@@ -282,6 +283,7 @@ class Reader {
       if (!ReadComponents(*it, file, pointer + "/components", *o)) return false;
     if (auto it = j.find("children"); it != j.end()) {
       if (!it->is_array()) return Fail(file, pointer + "/children", "an array of objects");
+      o->ReserveChildren(o->children().size() + it->size());
       for (size_t i = 0; i < it->size(); ++i)
         if (!ReadObject((*it)[i], file, pointer + "/children/" + std::to_string(i), o, depth)) return false;
     }

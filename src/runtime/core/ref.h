@@ -50,13 +50,16 @@ class Trackable {
   // A copy is a new thing, with no handles to it yet.
   Trackable(const Trackable&) {}
   Trackable& operator=(const Trackable&) { return *this; }
-  virtual ~Trackable() {
-    if (token_) token_->target = nullptr;
-  }
 
   TokenRef token() const {
     if (!token_) token_ = new Token{const_cast<Trackable*>(this), 0};
     return TokenRef(token_);
+  }
+
+ protected:
+  // Never deleted as a Trackable: each kind of target has its own destructor.
+  ~Trackable() {
+    if (token_) token_->target = nullptr;
   }
 
  private:

@@ -17,7 +17,7 @@ uint32_t NextSerial() {
 Collider::Collider() : serial_(NextSerial()) {}
 
 Collider::Collider(const Collider& other)
-    : Component(other), isTrigger_(other.isTrigger_), center_(other.center_), serial_(NextSerial()) {}
+    : Component(other), center_(other.center_), serial_(NextSerial()), isTrigger_(other.isTrigger_) {}
 
 Collider::~Collider() {
   if (data_ && PhysicsWorld::Get().impl()) PhysicsWorld::Get().impl()->RemoveCollider(*this);

@@ -40,8 +40,8 @@ class Collider : public Component {
 
   // The body this collider moves with, or nullptr for a static collider.
   RigidBody* attachedRigidbody() const;
-  const std::string& tag() const { return object().tag; }
-  bool CompareTag(std::string_view tag) const { return object().tag == tag; }
+  std::string_view tag() const { return object().tag(); }
+  bool CompareTag(std::string_view tag) const { return object().CompareTag(tag); }
 
   // Physics internals.
   virtual physics_detail::ShapeDesc shape() const = 0;
@@ -56,10 +56,10 @@ class Collider : public Component {
 
  private:
   friend struct physics_detail::WorldImpl;
-  bool isTrigger_ = false;
   Vec3 center_{0, 0, 0};
   uint32_t serial_;
   std::unique_ptr<physics_detail::ColliderData> data_;
+  bool isTrigger_ = false;  // last, so a shape's own fields can use the bytes after it
 };
 
 }  // namespace rt

@@ -36,7 +36,7 @@ inline const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<c
 
 // A collision object of a collider's own: static colliders and triggers that ride on bodies.
 struct OwnObject {
-  btCollisionObject object;
+  std::unique_ptr<btCollisionObject> object = std::make_unique<btCollisionObject>();
   ObjectTag tag;
   uint64_t poseVersion = UINT64_MAX;  // transform version it was placed from
 };

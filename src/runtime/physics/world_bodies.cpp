@@ -179,7 +179,7 @@ void WorldImpl::RemoveCollider(Collider& c) {
 
 void WorldImpl::RemoveOwnObject(ColliderData& d) {
   if (!d.own) return;
-  world.removeCollisionObject(&d.own->object);
+  world.removeCollisionObject(d.own->object.get());
   d.own.reset();
 }
 
@@ -210,7 +210,7 @@ void WorldImpl::PlaceOwnObject(Collider& c) {
     d.shapeDirty = true;
     membershipDirty = true;
   }
-  btCollisionObject& o = d.own->object;
+  btCollisionObject& o = *d.own->object;
   o.setWorldTransform(WorldPose(c.transform(), c.center()));
   o.setInterpolationWorldTransform(o.getWorldTransform());
   world.updateSingleAabb(&o);
@@ -243,7 +243,7 @@ void WorldImpl::Refresh(float dt) {
       bool part = owner && !c->isTrigger();
       if (d.inBodyShape && d.body && (reshaped || d.body != owner || !part)) touched.push_back(d.body);
       if (part && (reshaped || d.body != owner || !d.inBodyShape)) touched.push_back(owner);
-      bool ownChanged = !part && (reshaped || !d.own || d.body != owner || d.own->object.hasContactResponse() == c->isTrigger());
+      bool ownChanged = !part && (reshaped || !d.own || d.body != owner || d.own->object->hasContactResponse() == c->isTrigger());
       d.body = owner;
       d.inBodyShape = part;
       if (part) {
@@ -251,7 +251,7 @@ void WorldImpl::Refresh(float dt) {
       } else if (ownChanged) {
         RemoveOwnObject(d);
         d.own = std::make_unique<OwnObject>();
-        btCollisionObject& o = d.own->object;
+        btCollisionObject& o = *d.own->object;
         d.own->tag = ObjectTag{owner ? ObjectKind::BodyTrigger : ObjectKind::StaticCollider, owner, c};
         o.setUserPointer(&d.own->tag);
         o.setUserIndex(static_cast<int>(c->serial()));

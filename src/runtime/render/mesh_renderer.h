@@ -30,7 +30,7 @@ class MeshRenderer : public Component {
     color = material.color;
     materialName = material.name;
   }
-  std::string materialName;
+  LeanString materialName;  // empty until a material is set
 };
 
 }  // namespace rt

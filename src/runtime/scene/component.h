@@ -1,6 +1,7 @@
 #pragma once
 // The base of every behaviour attached to a scene object, with the lifecycle steps the engine calls.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -39,7 +40,7 @@ class Component : public Trackable {
   Component() = default;
   Component(const Component& other);  // copies the settings, not the place or the lifecycle state
   Component& operator=(const Component&) = delete;
-  ~Component() override;
+  virtual ~Component();
 
   SceneObject& object() const { return *object_; }
   Transform& transform() const { return object_->transform; }
@@ -119,7 +120,7 @@ class Component : public Trackable {
   bool enableCalled_ = false;
   bool destroyed_ = false;
   unsigned char overrideMask_ = kAllSteps;
-  mutable int classIndex_ = -1;  // worked out on first use; a copy works out its own
+  mutable std::int16_t classIndex_ = -1;  // worked out on first use; a copy works out its own
 };
 
 namespace component_cast_detail {

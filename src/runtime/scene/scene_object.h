@@ -1,11 +1,14 @@
 #pragma once
 // A scene object: name, tag, active flag, a transform, components, and the children it owns.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "runtime/core/lean_string.h"
+#include "runtime/core/owned_list.h"
 #include "runtime/core/ref.h"
 #include "runtime/scene/transform.h"
 
@@ -20,26 +23,29 @@ constexpr unsigned char OverrideMaskOf();
 template <class T>
 T* ComponentCast(Component* component);
 
-class SceneObject : public Trackable {
+class SceneObject final : public Trackable {
  public:
   explicit SceneObject(std::string name = "Object");
-  ~SceneObject() override;
+  ~SceneObject();
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
   std::string name;
-  std::string tag = "Untagged";
-  Transform transform{*this};
+  // The object's own data after the transform sits in the transform's spare tail bytes.
+  [[no_unique_address]] Transform transform;
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   // Switching on or off runs the enable or disable steps of this object's components and its children's.
   void SetActive(bool active);
-  bool CompareTag(std::string_view t) const { return tag == t; }
+  // "Untagged" until given a tag; untagged objects hold no text.
+  std::string_view tag() const { return tag_.empty() ? std::string_view("Untagged") : tag_.view(); }
+  void SetTag(std::string_view t) { tag_ = t == "Untagged" ? std::string_view() : t; }
+  bool CompareTag(std::string_view t) const { return tag() == t; }
 
   Scene* scene() const { return scene_; }
   SceneObject* parent() const { return parent_; }
-  const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+  const OwnedList<SceneObject>& children() const { return children_; }
   SceneObject* CreateChild(std::string childName);
   SceneObject* Find(std::string_view path) const;  // "a/b" below this object
   std::string Path() const;                        // "root/a/b" from the scene root
@@ -87,12 +93,14 @@ class SceneObject : public Trackable {
       if (auto* t = o->GetComponent<T>()) return t;
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const OwnedList<Component>& components() const { return components_; }
   // Every component of this object and its descendants, depth first.
   std::vector<Component*> ComponentsInSubtree() const;
 
   // Engine internals: attaching, moving and detaching ownership within the hierarchy.
   void Attach(std::unique_ptr<Component> component);
+  void ReserveComponents(std::size_t count) { components_.reserve(count); }
+  void ReserveChildren(std::size_t count) { children_.reserve(count); }
   std::unique_ptr<Component> DetachComponent(Component* component);
   std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
   void AdoptChild(std::unique_ptr<SceneObject> child, int index = -1);
@@ -116,10 +124,20 @@ class SceneObject : public Trackable {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;  // kept up to date on every switch and re-parenting
   bool pendingDestroy_ = false;
+  LeanString tag_;
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
-  std::vector<std::unique_ptr<SceneObject>> children_;
+  OwnedList<Component> components_;
+  OwnedList<SceneObject> children_;
 };
+
+// A transform is always the `transform` member of its scene object, so the object is found from its address.
+inline SceneObject& Transform::object() const {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  constexpr std::size_t kOffset = offsetof(SceneObject, transform);
+#pragma GCC diagnostic pop
+  return *reinterpret_cast<SceneObject*>(reinterpret_cast<char*>(const_cast<Transform*>(this)) - kOffset);
+}
 
 }  // namespace rt

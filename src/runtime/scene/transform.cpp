@@ -31,7 +31,7 @@ void Transform::SetLocalScale(const Vec3& s) {
 void Transform::Invalidate() {
   if (worldStale_) return;
   worldStale_ = true;
-  for (auto& child : owner_->children()) child->transform.Invalidate();
+  for (auto& child : object().children()) child->transform.Invalidate();
 }
 
 void Transform::Refresh() const {
@@ -58,7 +58,7 @@ uint64_t Transform::version() const {
 }
 
 Transform* Transform::parent() const {
-  SceneObject* p = owner_->parent();
+  SceneObject* p = object().parent();
   return p ? &p->transform : nullptr;
 }
 
@@ -110,7 +110,7 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-  SceneObject& self = *owner_;
+  SceneObject& self = object();
   if (newParent == parent()) return;
   if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;  // no cycles
   Vec3 worldPos = position();
@@ -156,16 +156,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   self.PropagateActivation(wasActive);
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+int Transform::childCount() const { return static_cast<int>(object().children().size()); }
 
 Transform* Transform::GetChild(int index) const {
-  const auto& ch = owner_->children();
+  const auto& ch = object().children();
   if (index < 0 || index >= static_cast<int>(ch.size())) return nullptr;
   return &ch[static_cast<size_t>(index)]->transform;
 }
 
 Transform* Transform::Find(std::string_view path) const {
-  SceneObject* o = owner_->Find(path);
+  SceneObject* o = object().Find(path);
   return o ? &o->transform : nullptr;
 }
 

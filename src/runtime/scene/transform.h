@@ -8,13 +8,13 @@ namespace rt {
 
 class SceneObject;
 
+// Lives only as a scene object's `transform`.
 class Transform {
  public:
-  explicit Transform(SceneObject& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
-  SceneObject& object() const { return *owner_; }
+  SceneObject& object() const;  // defined with SceneObject
 
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
@@ -58,6 +58,7 @@ class Transform {
 
  private:
   friend class SceneObject;
+  Transform() = default;
   void Touch() {
     ++localVersion_;
     Invalidate();
@@ -67,16 +68,15 @@ class Transform {
   void Invalidate();
   void Refresh() const;
 
-  SceneObject* owner_;
+  uint64_t localVersion_ = 0;
+  mutable uint64_t worldVersion_ = 0;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  uint64_t localVersion_ = 0;
-  mutable bool worldStale_ = true;
   mutable Vec3 worldPosition_{0, 0, 0};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
-  mutable uint64_t worldVersion_ = 0;
+  mutable bool worldStale_ = true;  // last, so the owner's flags can use the bytes after it
 };
 
 }  // namespace rt

@@ -67,7 +67,7 @@ TEST_F(SceneFiles, ObjectsComponentsPrefabsAndReferencesLoad) {
   EXPECT_EQ(probe->bones[1].get(), scene.Find("Bot1/Hips/Head"));
   EXPECT_FALSE(scene.Find("Bot1/Hips/Head")->activeSelf());
   EXPECT_TRUE(probe->awoken);
-  EXPECT_EQ(scene.Find("Goal")->tag, "LandTrigger");
+  EXPECT_EQ(scene.Find("Goal")->tag(), "LandTrigger");
   EXPECT_TRUE(Approximately(scene.Find("Goal")->transform.position(), {0, 2, 30}));
   EXPECT_FALSE(scene.Find("Hidden")->GetComponent<Probe>()->awoken);
 }

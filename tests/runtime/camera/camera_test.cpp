@@ -59,7 +59,7 @@ TEST(CameraMain, PrefersTheActiveTaggedCamera) {
   auto* plain = world.Object("Plain")->AddComponent<Camera>();
   EXPECT_EQ(Camera::main(), plain);
   SceneObject* taggedObject = world.Object("Main Camera");
-  taggedObject->tag = "MainCamera";
+  taggedObject->SetTag("MainCamera");
   auto* tagged = taggedObject->AddComponent<Camera>();
   EXPECT_EQ(Camera::main(), tagged);
   taggedObject->SetActive(false);

@@ -111,7 +111,7 @@ TEST(Collisions, VehicleHittingAStaticBoxReachesADisabledComponentOnTheBox) {
   auto* obstacleLog = obstacle->object().AddComponent<ContactRecorder>();
   obstacleLog->SetEnabled(false);
   rt::RigidBody* vehicle = s.Box("Vehicle", Vec3(0, 3, 0), Vec3(1), 2);
-  vehicle->object().tag = "Vehicle";
+  vehicle->object().SetTag("Vehicle");
   auto* vehicleLog = vehicle->object().AddComponent<ContactRecorder>();
 
   s.Steps(100);

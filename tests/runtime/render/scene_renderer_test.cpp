@@ -120,7 +120,7 @@ TEST_F(SceneRendererTest, WaterIsAMovingSurfaceOnTopOfItsVolume) {
 TEST_F(SceneRendererTest, ViewsFromTheMainCameraAndFromTheBrainsLiveCamera) {
   SceneRenderer scene(null, {640, 480});
   SceneObject* main = world.Object("Main Camera");
-  main->tag = "MainCamera";
+  main->SetTag("MainCamera");
   main->transform.SetPosition({0, 5, -10});
   auto* camera = main->AddComponent<Camera>();
   camera->fieldOfView = 50;
