@@ -229,9 +229,12 @@ void Animator::ApplyPose() {
     if (!bone) continue;
     Quat target = b.track >= 0 ? b.restRotation * trackRotations_[static_cast<size_t>(b.track)] : b.restRotation;
     Transform& t = bone->transform;
-    Quat from = b.fromRotation;
-    if (glm::dot(from, target) < 0) from = -from;
-    t.SetLocalRotation(w >= 1 ? target : glm::normalize(glm::slerp(from, target, w)));
+    if (w < 1) {
+      Quat from = b.fromRotation;
+      if (glm::dot(from, target) < 0) from = -from;
+      target = glm::normalize(glm::slerp(from, target, w));
+    }
+    t.SetLocalRotation(target);
     // Setting the rotation has marked the pose changed already; a position at rest stays where it is.
     const Vec3 position = w >= 1 ? b.restPosition : Lerp(b.fromPosition, b.restPosition, w);
     if (t.localPosition() != position) t.SetLocalPosition(position);
