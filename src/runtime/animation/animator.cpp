@@ -62,20 +62,24 @@ void Animator::LateUpdate() { Step(Time::deltaTime()); }
 
 void Animator::BindBones() {
   if (!hasObject()) return;
-  for (const auto& name : PoseLibrary::BoneNames()) {
-    if (bones_.count(name)) continue;
-    SceneObject* bone = FindDescendant(object(), name);
+  const auto& names = PoseLibrary::BoneNames();
+  for (size_t i = 0; i < names.size(); ++i) {
+    const int index = static_cast<int>(i);
+    auto at = std::find_if(bones_.begin(), bones_.end(), [&](const BoneBinding& b) { return b.index >= index; });
+    if (at != bones_.end() && at->index == index) continue;
+    SceneObject* bone = FindDescendant(object(), names[i]);
     if (!bone) continue;
     BoneBinding b;
+    b.index = index;
     b.bone = Ref<SceneObject>(bone);
     b.restRotation = b.fromRotation = bone->transform.localRotation();
     b.restPosition = b.fromPosition = bone->transform.localPosition();
-    bones_[name] = b;
+    bones_.insert(at, b);
   }
 }
 
 void Animator::CaptureBlendStart() {
-  for (auto& [name, b] : bones_)
+  for (auto& b : bones_)
     if (b.bone) {
       b.fromRotation = b.bone->transform.localRotation();
       b.fromPosition = b.bone->transform.localPosition();
@@ -101,9 +105,22 @@ void Animator::Play(const std::string& stateName, float normalizedTime) {
   stateTime_ = std::max(0.f, normalizedTime - startOffset_) * state->length;
 }
 
+const Animator::Resolved& Animator::Resolve() const {
+  const uint64_t revision = controller.revision();
+  if (!resolved_.valid || resolved_.revision != revision) {
+    resolved_.valid = true;
+    resolved_.revision = revision;
+    resolved_.state = controller.FindState(current_);
+    const AnimatorState* s = resolved_.state;
+    resolved_.clip = s ? PoseLibrary::Find(s->pose.empty() ? s->name : s->pose) : nullptr;
+  }
+  return resolved_;
+}
+
 void Animator::Enter(const AnimatorState& state) {
   std::string from = current_;
   current_ = state.name;
+  resolved_.valid = false;
   stateTime_ = 0;
   startOffset_ = state.cycleOffset.empty() ? 0 : GetFloat(state.cycleOffset);
   mirrored_ = !state.variant.empty() && (GetInteger(state.variant) % 2 != 0);
@@ -157,12 +174,18 @@ bool Animator::IsFinished() const {
 
 float Animator::GetValue(const std::string& curveName, float fallback) const {
   if (!isActiveAndEnabled()) return fallback;  // a switched-off animator animates nothing
-  auto it = values_.find(curveName);
-  return it == values_.end() ? fallback : it->second;
+  const float* v = FindValue(values_, curveName);
+  return v ? *v : fallback;
 }
 
 bool Animator::HasValue(const std::string& curveName) const {
-  return isActiveAndEnabled() && values_.count(curveName) > 0;
+  return isActiveAndEnabled() && FindValue(values_, curveName) != nullptr;
+}
+
+const float* Animator::FindValue(const Values& values, const std::string& name) {
+  for (const auto& [n, v] : values)
+    if (n == name) return &v;
+  return nullptr;
 }
 
 void Animator::Step(float dt) {
@@ -194,21 +217,27 @@ void Animator::Step(float dt) {
 }
 
 void Animator::ApplyPose() {
-  const AnimatorState* s = CurrentState();
-  if (!s || bones_.empty()) return;
-  const PoseClip* clip = PoseLibrary::Find(s->pose.empty() ? s->name : s->pose);
+  const Resolved& r = Resolve();
+  if (!r.state || bones_.empty()) return;
+  const PoseClip* clip = r.clip;
   if (!clip) return;  // a state without a pose leaves the bones alone
   if (clip != trackClip_ || mirrored_ != trackMirrored_ || bones_.size() != trackBound_) BindTracks(*clip);
   PoseLibrary::SampleTracks(*clip, normalizedTime(), mirrored_, trackRotations_);
   float w = blendDuration_ > 0 ? Smooth(std::clamp(blendElapsed_ / blendDuration_, 0.f, 1.f)) : 1.f;
-  for (auto& [boneName, b] : bones_) {
-    if (!b.bone) continue;
+  for (auto& b : bones_) {
+    SceneObject* bone = b.bone.get();
+    if (!bone) continue;
     Quat target = b.track >= 0 ? b.restRotation * trackRotations_[static_cast<size_t>(b.track)] : b.restRotation;
-    Transform& t = b.bone->transform;
-    Quat from = b.fromRotation;
-    if (glm::dot(from, target) < 0) from = -from;
-    t.SetLocalRotation(w >= 1 ? target : glm::normalize(glm::slerp(from, target, w)));
-    t.SetLocalPosition(w >= 1 ? b.restPosition : Lerp(b.fromPosition, b.restPosition, w));
+    Transform& t = bone->transform;
+    if (w < 1) {
+      Quat from = b.fromRotation;
+      if (glm::dot(from, target) < 0) from = -from;
+      target = glm::normalize(glm::slerp(from, target, w));
+    }
+    t.SetLocalRotation(target);
+    // Setting the rotation has marked the pose changed already; a position at rest stays where it is.
+    const Vec3 position = w >= 1 ? b.restPosition : Lerp(b.fromPosition, b.restPosition, w);
+    if (t.localPosition() != position) t.SetLocalPosition(position);
   }
 }
 
@@ -218,10 +247,11 @@ void Animator::BindTracks(const PoseClip& clip) {
   trackMirrored_ = mirrored_;
   trackBound_ = bones_.size();
   const auto& names = clip.tracks.bones[mirrored_ ? 1 : 0];
-  for (auto& [boneName, b] : bones_) {
+  const auto& boneNames = PoseLibrary::BoneNames();
+  for (auto& b : bones_) {
     b.track = -1;
     for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == boneName) b.track = static_cast<int>(i);
+      if (names[i] == boneNames[static_cast<size_t>(b.index)]) b.track = static_cast<int>(i);
   }
 }
 
@@ -231,18 +261,29 @@ void Animator::EvaluateValues() {
     values_.clear();
     return;
   }
-  std::map<std::string, float> next;
-  {
-    float t = normalizedTime();
-    t = s->loop ? t - std::floor(t) : std::min(t, 1.f);
-    float w = blendDuration_ > 0 ? Smooth(std::clamp(blendElapsed_ / blendDuration_, 0.f, 1.f)) : 1.f;
-    for (const auto& [name, curve] : s->curves) {
-      float v = curve.Evaluate(t);
-      if (auto it = fromValues_.find(name); it != fromValues_.end() && w < 1) v = Lerp(it->second, v, w);
-      next[name] = v;
-    }
+  // The curves are sorted by name, and so are the values; the list is made again only when the names change.
+  bool same = values_.size() == s->curves.size();
+  if (same) {
+    auto v = values_.begin();
+    for (const auto& [name, curve] : s->curves)
+      if ((v++)->first != name) {
+        same = false;
+        break;
+      }
   }
-  values_ = std::move(next);
+  if (!same) {
+    values_.clear();
+    for (const auto& [name, curve] : s->curves) values_.emplace_back(name, 0.f);
+  }
+  float t = normalizedTime();
+  t = s->loop ? t - std::floor(t) : std::min(t, 1.f);
+  float w = blendDuration_ > 0 ? Smooth(std::clamp(blendElapsed_ / blendDuration_, 0.f, 1.f)) : 1.f;
+  auto v = values_.begin();
+  for (const auto& [name, curve] : s->curves) {
+    float value = curve.Evaluate(t);
+    if (const float* from = FindValue(fromValues_, name); from && w < 1) value = Lerp(*from, value, w);
+    (v++)->second = value;
+  }
 }
 
 }  // namespace rt

@@ -79,6 +79,7 @@ class Animator : public Component {
 
  private:
   struct BoneBinding {
+    int index = 0;  // place in PoseLibrary::BoneNames()
     Ref<SceneObject> bone;
     Quat restRotation;
     Vec3 restPosition;
@@ -87,7 +88,15 @@ class Animator : public Component {
     int track = -1;  // the track of the clip last bound that poses this bone, or -1
   };
 
-  const AnimatorState* CurrentState() const { return controller.FindState(current_); }
+  // The current state and its pose clip, looked up again only when the state or the controller changes.
+  struct Resolved {
+    uint64_t revision = 0;
+    bool valid = false;
+    const AnimatorState* state = nullptr;
+    const PoseClip* clip = nullptr;
+  };
+  const Resolved& Resolve() const;
+  const AnimatorState* CurrentState() const { return Resolve().state; }
   void Enter(const AnimatorState& state);
   void EnterDefault();
   void BindBones();
@@ -108,14 +117,18 @@ class Animator : public Component {
   std::map<std::string, int> ints_;
   std::map<std::string, bool> bools_;
   std::vector<std::string> triggers_;
-  std::map<std::string, BoneBinding> bones_;
+  std::vector<BoneBinding> bones_;  // in the order of PoseLibrary::BoneNames()
+  mutable Resolved resolved_;
   // The clip the bones' tracks were last bound for, and the rotations sampled from it this frame.
   const PoseClip* trackClip_ = nullptr;
   bool trackMirrored_ = false;
   size_t trackBound_ = 0;  // bones bound then
   std::vector<Quat> trackRotations_;
-  std::map<std::string, float> values_;      // current animated values
-  std::map<std::string, float> fromValues_;  // values when the blend began
+  // Animated values by name, sorted by name like the state's curves.
+  using Values = std::vector<std::pair<std::string, float>>;
+  static const float* FindValue(const Values& values, const std::string& name);
+  Values values_;      // current animated values
+  Values fromValues_;  // values when the blend began
 };
 
 }  // namespace rt

@@ -86,8 +86,10 @@ const AnimatorController::Graph& AnimatorController::graph() const {
 }
 
 AnimatorController::Graph& AnimatorController::Edit() {
+  static uint64_t lastRevision = 0;
   if (!graph_) graph_ = std::make_shared<Graph>();
   else if (graph_.use_count() > 1) graph_ = std::make_shared<Graph>(*graph_);
+  graph_->revision = ++lastRevision;
   return *graph_;
 }
 

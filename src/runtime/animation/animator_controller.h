@@ -8,6 +8,7 @@
 //    "transitions": [{"trigger": "SettingsOpen", "to": "Open", "from": ""}]}
 // Curve times are normalised time of the state (0..1); "pose" names a pose clip of the pose library
 // (the state's own name when empty and the library has one).
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,8 @@ class AnimatorController {
   static std::vector<std::string> PresetNames();
 
   const AnimatorState* FindState(const std::string& name) const;
+  // Changes whenever the states or transitions may have changed (their addresses with them); never repeats.
+  uint64_t revision() const { return graph_ ? graph_->revision : 0; }
   bool HasState(const std::string& name) const { return FindState(name) != nullptr; }
   std::vector<std::string> StateNames() const;
   // The transition a trigger takes from `current`, or nullptr.
@@ -65,6 +68,7 @@ class AnimatorController {
   struct Graph {
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
+    uint64_t revision = 0;
   };
   const Graph& graph() const;
   Graph& Edit();  // this controller's own graph, copied first while shared

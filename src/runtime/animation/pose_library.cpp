@@ -196,6 +196,13 @@ void PoseLibrary::Prepare(PoseClip& clip) {
         rotations.push_back(Euler(e));
       }
     }
+    const auto& keys = tracks.keys[m];
+    tracks.arcs[m].clear();
+    for (size_t k = 0; k < keys.size(); ++k) {
+      std::vector<SlerpArc>& arcs = tracks.arcs[m].emplace_back();
+      const std::vector<Quat>& next = keys[(k + 1) % keys.size()];
+      for (size_t i = 0; i < keys[k].size(); ++i) arcs.emplace_back(keys[k][i], next[i]);
+    }
   }
 }
 
@@ -229,14 +236,19 @@ void PoseLibrary::SampleTracks(const PoseClip& clip, float t, bool mirrored, std
   float s = tb > ta ? Smooth(std::clamp((tt - ta) / (tb - ta), 0.f, 1.f)) : 0;
 
   const auto& rotations = clip.tracks.keys[mirrored ? 1 : 0];
-  if (rotations.size() != keys.size()) {  // a clip made by hand and not prepared
+  const auto& arcs = clip.tracks.arcs[mirrored ? 1 : 0];
+  if (rotations.size() != keys.size() || arcs.size() != keys.size()) {  // a clip made by hand and not prepared
     PoseClip prepared = clip;
     Prepare(prepared);
     return SampleTracks(prepared, t, mirrored, out);
   }
+  if (b != a && b == (a + 1) % keys.size()) {
+    for (const SlerpArc& arc : arcs[a]) out.push_back(glm::normalize(arc.At(s)));
+    return;
+  }
   const std::vector<Quat>& from = rotations[a];
   const std::vector<Quat>& to = rotations[b];
-  for (size_t i = 0; i < from.size(); ++i) out.push_back(glm::normalize(glm::slerp(from[i], to[i], s)));
+  for (size_t i = 0; i < from.size(); ++i) out.push_back(glm::normalize(SlerpArc(from[i], to[i]).At(s)));
 }
 
 std::vector<BoneRotation> PoseLibrary::Sample(const PoseClip& clip, float t, bool mirrored) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/animation/slerp_arc.h"
 #include "runtime/core/math.h"
 
 namespace rt {
@@ -39,6 +40,7 @@ struct PoseKey {
 struct PoseTracks {
   std::vector<std::string> bones[2];
   std::vector<std::vector<Quat>> keys[2];  // [key][track]
+  std::vector<std::vector<SlerpArc>> arcs[2];  // [key][track]: from the key to the next (the first after the last)
 };
 
 struct PoseClip {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/animation/slerp_arc.h"
 #include "runtime/core/ref.h"
 #include "runtime/loop/engine.h"
 #include "runtime/scene/component.h"
@@ -30,8 +31,8 @@ struct TweenState {
   int numJumps = 1;
   bool snapping = false;
 
-  Quat fromRot{1, 0, 0, 0};
   Quat toRot{1, 0, 0, 0};
+  SlerpArc turn;  // from the rotation at the start to toRot
 
   std::function<void()> onComplete;
   Ref<Component> owner;
@@ -46,7 +47,7 @@ struct TweenState {
       if (snapping) p = Vec3(std::round(p.x), std::round(p.y), std::round(p.z));
       t.SetPosition(p);
     } else {
-      t.SetLocalRotation(glm::normalize(glm::slerp(fromRot, toRot, e)));
+      t.SetLocalRotation(glm::normalize(turn.At(e)));
     }
   }
   void ApplyEnd() {
@@ -100,7 +101,7 @@ class TweenRunner : public Component, public EngineSystem {
     const size_t count = Live().size();
     const uint64_t clears = g_liveClears;
     for (size_t i = 0; i < count && clears == g_liveClears; ++i) {
-      std::shared_ptr<detail::TweenState> s = Live()[i];
+      detail::TweenState* s = Live()[i].get();
       if (s->ended) continue;
       if (!s->object) {
         s->ended = true;
@@ -108,6 +109,7 @@ class TweenRunner : public Component, public EngineSystem {
       }
       s->elapsed += static_cast<double>(dt);
       if (s->elapsed >= static_cast<double>(s->duration) - 1e-6) {
+        std::shared_ptr<detail::TweenState> keep = Live()[i];  // its completion may drop every tween
         s->Complete();
       } else {
         float t = static_cast<float>(s->elapsed / static_cast<double>(s->duration));
@@ -156,10 +158,11 @@ Tween Tween::DoLocalRotate(Transform& transform, const Vec3& targetEuler, float 
   s->kind = detail::TweenKind::LocalRotate;
   s->object = Ref<SceneObject>(&transform.object());
   s->duration = std::max(duration, 0.f);
-  s->fromRot = transform.localRotation();
+  Quat from = transform.localRotation();
   s->toRot = Euler(targetEuler);
   // The shorter way round: the two quaternions for one rotation differ in sign.
-  if (glm::dot(s->fromRot, s->toRot) < 0) s->fromRot = -s->fromRot;
+  if (glm::dot(from, s->toRot) < 0) from = -from;
+  s->turn = SlerpArc(from, s->toRot);
   return Start(std::move(s));
 }
 

@@ -34,7 +34,8 @@ float CameraBrain::BlendWeight(float t) const {
 void CameraBrain::ManualUpdate(float dt) {
   VirtualCamera::NoticePriorityChanges();
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* camera : VirtualCamera::All()) {
+  for (const Ref<VirtualCamera>& live : VirtualCamera::Live()) {
+    VirtualCamera* camera = live.get();
     if (!camera->isActiveAndEnabled()) continue;
     camera->UpdateCameraState(dt);
     if (!best || VirtualCamera::Outranks(*camera, *best)) best = camera;

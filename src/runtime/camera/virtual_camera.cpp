@@ -48,9 +48,14 @@ void VirtualCamera::Stamp() {
   seenPriority_ = priority;
 }
 
-std::vector<VirtualCamera*> VirtualCamera::All() {
+const std::vector<Ref<VirtualCamera>>& VirtualCamera::Live() {
   auto& list = Cameras();
   std::erase_if(list, [](const Ref<VirtualCamera>& r) { return !r || r->destroyed(); });
+  return list;
+}
+
+std::vector<VirtualCamera*> VirtualCamera::All() {
+  const auto& list = Live();
   std::vector<VirtualCamera*> out;
   out.reserve(list.size());
   for (auto& r : list) out.push_back(r.get());
@@ -58,8 +63,14 @@ std::vector<VirtualCamera*> VirtualCamera::All() {
 }
 
 void VirtualCamera::NoticePriorityChanges() {
-  for (VirtualCamera* c : All())
-    if (c->priority != c->seenPriority_) c->Stamp();
+  for (const Ref<VirtualCamera>& r : Live())
+    if (VirtualCamera* c = r.get(); c->priority != c->seenPriority_) c->Stamp();
+}
+
+float VirtualCamera::Damped(int stage, float seconds, float dt) {
+  Damp& d = damps_[stage];
+  if (d.seconds != seconds || d.dt != dt) d = {seconds, dt, DampFraction(seconds, dt)};
+  return d.fraction;
 }
 
 bool VirtualCamera::Outranks(const VirtualCamera& a, const VirtualCamera& b) {
@@ -77,7 +88,7 @@ void VirtualCamera::UpdateCameraState(float dt) {
     if (snap_) {
       position = desired;
     } else {
-      for (int i = 0; i < 3; ++i) position[i] += (desired[i] - position[i]) * DampFraction(damping[i], dt);
+      for (int i = 0; i < 3; ++i) position[i] += (desired[i] - position[i]) * Damped(i, damping[i], dt);
     }
   }
   Quat rotation = t.rotation();
@@ -85,7 +96,7 @@ void VirtualCamera::UpdateCameraState(float dt) {
     Vec3 toAim = target->transform.position() + trackedObjectOffset - position;
     if (glm::length(toAim) > 1e-5f) {
       Quat desired = LookRotation(toAim);
-      rotation = snap_ ? desired : Slerp(rotation, desired, DampFraction(aimDamping, dt));
+      rotation = snap_ ? desired : Slerp(rotation, desired, Damped(3, aimDamping, dt));
     }
   }
   t.SetPosition(position);
@@ -102,8 +113,9 @@ CameraPose VirtualCamera::BasePose() const {
 
 CameraPose VirtualCamera::State() const {
   CameraPose pose = BasePose();
-  for (ImpulseListener* listener : object().GetComponents<ImpulseListener>())
-    if (listener->isActiveAndEnabled()) pose.position += listener->Displacement(pose.position, Time::time());
+  for (const auto& c : object().components())
+    if (auto* listener = ComponentCast<ImpulseListener>(c.get()); listener && listener->isActiveAndEnabled())
+      pose.position += listener->Displacement(pose.position, Time::time());
   return pose;
 }
 

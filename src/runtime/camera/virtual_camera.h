@@ -41,6 +41,8 @@ class VirtualCamera : public Component {
 
   // Every live camera, active or not.
   static std::vector<VirtualCamera*> All();
+  // The same list without a copy: valid until a camera is made or destroyed.
+  static const std::vector<Ref<VirtualCamera>>& Live();
   // Stamps the cameras whose priority changed since the last look, in the order of All().
   static void NoticePriorityChanges();
 
@@ -51,6 +53,12 @@ class VirtualCamera : public Component {
   int seenPriority_ = 0;
   bool snap_ = true;
   std::int64_t updatedFrame_ = -1;
+  // The damping of the three position axes and the aim, kept for the last (seconds, frame time) asked of each.
+  struct Damp {
+    float seconds = -1, dt = -1, fraction = 1;
+  };
+  Damp damps_[4];
+  float Damped(int stage, float seconds, float dt);
 };
 
 }  // namespace rt

@@ -11,6 +11,7 @@
 #include "runtime/physics/collider.h"
 #include "runtime/physics/joint.h"
 #include "runtime/physics/rigid_body.h"
+#include "runtime/scene/transform.h"
 
 namespace rt::physics_detail {
 
@@ -21,7 +22,9 @@ inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z
 inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
 
 // World pose of a transform with a local offset scaled by the object's scale.
-btTransform WorldPose(const Transform& t, const Vec3& localOffset = Vec3(0));
+btTransform WorldPose(const Transform& t, const Vec3& localOffset);
+// World pose of a transform: the bodies' poses, every step.
+inline btTransform WorldPose(const Transform& t) { return ToBt(t.position(), t.rotation()); }
 
 enum class ObjectKind : uint8_t { Body, StaticCollider, BodyTrigger };
 

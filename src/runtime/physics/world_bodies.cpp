@@ -52,7 +52,7 @@ RigidBody* NearestLiveBody(const SceneObject& o) {
 
 int Depth(const Transform& t) {
   int d = 0;
-  for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+  for (const SceneObject* p = t.object().parent(); p; p = p->parent()) ++d;
   return d;
 }
 

@@ -81,7 +81,7 @@ void WorldImpl::CollectContacts() {
     if (ia > 0 && ib > 0) {
       bool touching = false;
       for (int p = 0; p < points && !touching; ++p) touching = m->getContactPoint(p).getDistance() <= touch;
-      seen.push_back(Seen{{PairOf(uint32_t(ia), uint32_t(ib)), trigger}, index, touching});
+      seen.push_back(Seen{{PairOf(uint32_t(ia), uint32_t(ib)), trigger}, index, touching, uint32_t(seen.size())});
       continue;
     }
     uint64_t last = 0;
@@ -93,18 +93,22 @@ void WorldImpl::CollectContacts() {
       uint64_t pair = PairOf(ca->serial(), cb->serial());
       if (pair != last) {
         last = pair;
-        seen.push_back(Seen{{pair, trigger}, index, false});
+        seen.push_back(Seen{{pair, trigger}, index, false, uint32_t(seen.size())});
       }
       if (pt.getDistance() <= touch) seen.back().touching = true;
     }
   }
-  // Manifolds of one pair keep the order they were found in.
-  std::stable_sort(seen.begin(), seen.end(), [](const Seen& x, const Seen& y) { return x.key < y.key; });
+  // Manifolds of one pair keep the order they were found in (ties go by that order, so no stable sort and its
+  // buffer every step).
+  std::sort(seen.begin(), seen.end(), [](const Seen& x, const Seen& y) {
+    if (x.key != y.key) return x.key < y.key;
+    return x.order < y.order;
+  });
 
   // Second pass: pairs that began touching in this step get their full report.
   begun.clear();
-  std::vector<ContactKey> nowActive;
-  nowActive.reserve(active.size() + 4);
+  std::vector<ContactKey>& nowActive = nextActive;
+  nowActive.clear();
   for (size_t i = 0; i < seen.size();) {
     size_t j = i;
     bool touching = false;
@@ -114,7 +118,7 @@ void WorldImpl::CollectContacts() {
     if (!was && touching) Report(seen.data() + i, seen.data() + j);
     i = j;
   }
-  active = std::move(nowActive);
+  std::swap(active, nowActive);
 }
 
 void WorldImpl::Report(const Seen* first, const Seen* last) {

@@ -29,6 +29,7 @@ struct Seen {
   ContactKey key;
   uint32_t manifold;  // index in the dispatcher's list
   bool touching;
+  uint32_t order;  // place in the step's list as found
 };
 
 struct Contact {
@@ -95,6 +96,7 @@ struct WorldImpl {
   uint32_t nextBodySerial = 1;
 
   std::vector<ContactKey> active;  // pairs in touch after the last step, sorted
+  std::vector<ContactKey> nextActive;  // the list being made by a step, kept for its room
   std::vector<Seen> seen;
   std::vector<Contact> begun;
   Collision reused;

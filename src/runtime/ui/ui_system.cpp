@@ -36,6 +36,8 @@ struct State {
   int retained = 0;
   std::unique_ptr<UISystem> system;
   std::vector<LaidOut> laidOut;  // draw order
+  size_t placed = 0;             // entries of laidOut filled by the layout under way
+  std::vector<Canvas*> canvases;  // the layout's own list, kept to spare an allocation a frame
   int nextObserver = 1;
   std::vector<std::pair<int, UI::CanvasObserver>> observers;
   // The press in progress: whether it began on the interface, on what, and the slider it drags.
@@ -50,15 +52,29 @@ State& S() {
   return state;
 }
 
-void Visit(SceneObject& object, const ScreenRect& parent, float scale, bool root) {
+// Fills the next entry of the layout; most frames lay out the same objects as the last, so an entry keeps its
+// handle when it names the same object.
+void Record(State& s, SceneObject& object, const ScreenRect& rect, float scale) {
+  if (s.placed == s.laidOut.size()) {
+    s.laidOut.push_back(LaidOut{Ref<SceneObject>(&object), rect, scale});
+  } else {
+    LaidOut& e = s.laidOut[s.placed];
+    if (e.object.get() != &object) e.object = Ref<SceneObject>(&object);
+    e.rect = rect;
+    e.scale = scale;
+  }
+  ++s.placed;
+}
+
+void Visit(State& s, SceneObject& object, const ScreenRect& parent, float scale, bool root) {
   if (!root && !object.activeSelf()) return;
   ScreenRect rect = parent;
   if (UIRect* r = object.GetComponent<UIRect>()) {
     if (!root) rect = r->Place(parent, scale);
     r->SetScreenRect(rect);
   }
-  S().laidOut.push_back(LaidOut{Ref<SceneObject>(&object), rect, scale});
-  for (auto& child : object.children()) Visit(*child, rect, scale, false);
+  Record(s, object, rect, scale);
+  for (auto& child : object.children()) Visit(s, *child, rect, scale, false);
 }
 
 // What the pointer reaches on `object`: a pressable button, a slider, or a blocking image.
@@ -91,20 +107,27 @@ void UI::SetScreenSize(Vec2 pixels) { S().screen = pixels; }
 
 void UI::Layout() {
   State& s = S();
-  s.laidOut.clear();
-  if (!Engine::HasCurrent()) return;
-  Engine& engine = Engine::Current();
-  std::vector<Canvas*> canvases;
-  for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-    for (Canvas* c : scene->FindObjectsOfType<Canvas>()) {
-      // A canvas inside another is laid out as part of it.
-      SceneObject* parent = c->object().parent();
-      if (c->isActiveAndEnabled() && !(parent && parent->GetComponentInParent<Canvas>())) canvases.push_back(c);
-    }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  ScreenRect screen{{0, 0}, s.screen};
-  for (Canvas* c : canvases) Visit(c->object(), screen, c->ScaleFactor(s.screen), true);
+  s.placed = 0;
+  if (Engine::HasCurrent()) {
+    Engine& engine = Engine::Current();
+    std::vector<Canvas*>& canvases = s.canvases;
+    canvases.clear();
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+      for (Component* member : scene->ComponentsOfType<Canvas>()) {
+        if (member->destroyed() || !member->object().activeInHierarchy()) continue;
+        Canvas* c = ComponentCast<Canvas>(member);
+        // A canvas inside another is laid out as part of it.
+        SceneObject* parent = c->object().parent();
+        if (c->isActiveAndEnabled() && !(parent && parent->GetComponentInParent<Canvas>())) canvases.push_back(c);
+      }
+    // By sorting order, keeping the found order among equals (a handful of canvases: no sort buffer needed).
+    for (size_t i = 1; i < canvases.size(); ++i)
+      for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+        std::swap(canvases[j], canvases[j - 1]);
+    ScreenRect screen{{0, 0}, s.screen};
+    for (Canvas* c : canvases) Visit(s, c->object(), screen, c->ScaleFactor(s.screen), true);
+  }
+  s.laidOut.erase(s.laidOut.begin() + static_cast<std::ptrdiff_t>(s.placed), s.laidOut.end());
 }
 
 std::vector<UIDrawItem> UI::DrawItems() {

@@ -125,6 +125,26 @@ TEST(Animator, DrivesTheBonesWhileEnabledAndLeavesThemWhenDisabled) {
   EXPECT_TRUE(Approximately(bot.hips->transform.localPosition(), Vec3(0, 1, 0)));
 }
 
+TEST(Animator, FollowsAStateChangedWhileItPlays) {
+  testing_support::TestWorld world;
+  Rig bot = MakeBot(world);
+  world.RunFor(0.5);
+  const Quat idleArm = bot.arm->transform.localRotation();
+  // The playing state now names another pose; so does a state added later and played by name.
+  AnimatorState idle = *bot.animator->controller.FindState("Idle");
+  idle.pose = "Waving";
+  bot.animator->controller.SetState(idle);
+  world.RunFor(0.5);
+  EXPECT_GT(Angle(bot.arm->transform.localRotation(), idleArm), 100) << "the arm waves";
+  AnimatorState sit = idle;
+  sit.name = "Perched";
+  sit.pose = "Sitting";
+  bot.animator->controller.SetState(sit);
+  bot.animator->Play("Perched");
+  world.RunFor(0.5);
+  EXPECT_GT(Angle(bot.leg->transform.localRotation(), Identity()), 60) << "seated: the thigh is forward";
+}
+
 TEST(Animator, ACloneDrivesItsOwnBones) {
   testing_support::TestWorld world;
   Rig bot = MakeBot(world);

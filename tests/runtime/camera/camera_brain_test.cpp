@@ -148,6 +148,26 @@ TEST_F(CameraBrainTest, FollowsAtItsOffsetAndKeepsTheTrackedPointCentred) {
   EXPECT_NEAR(camera->transform().position().z, 22, 0.05f);
 }
 
+TEST_F(CameraBrainTest, ADampingChangedInPlayTakesEffectAtOnce) {
+  SceneObject* target = world.Object("Target");
+  VirtualCamera* cam = Cam("Follow", 10, 0);
+  cam->follow = target;
+  cam->followOffset = {0, 0, -8};
+  cam->damping = {5, 5, 5};
+  world.Frame();
+  target->transform.SetPosition({10, 0, 0});
+  world.Frames(3);
+  EXPECT_LT(ViewX(), 2.f) << "slow damping: far behind";
+  cam->damping = {5, 0, 5};  // y snaps now; x still lags
+  target->transform.SetPosition({10, 4, 0});
+  world.Frame();
+  EXPECT_FLOAT_EQ(camera->transform().position().y, 4.f);
+  EXPECT_LT(ViewX(), 3.f);
+  cam->damping = {0, 0, 0};
+  world.Frame();
+  EXPECT_FLOAT_EQ(ViewX(), 10.f);
+}
+
 TEST_F(CameraBrainTest, WithNoActiveCameraTheViewStaysWhereItIs) {
   camera->transform().SetPosition({1, 2, 3});
   world.Frame();

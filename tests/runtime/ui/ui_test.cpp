@@ -306,6 +306,37 @@ TEST_F(UITest, DrawListFollowsCanvasOrderAndSkipsHiddenElements) {
   EXPECT_EQ(items[1].text->text, "Level 3");
 }
 
+TEST_F(UITest, EveryLayoutListsWhatIsShownThen) {
+  SceneObject* first = MakeCanvas("First");
+  SceneObject* second = MakeCanvas("Second");  // the same sorting order: laid out in the order found
+  SceneObject* one = world.Object("One", first);
+  one->AddComponent<UIImage>();
+  SceneObject* two = world.Object("Two", second);
+  two->AddComponent<UIImage>();
+  auto drawn = [] {
+    std::vector<std::string> names;
+    for (const UIDrawItem& item : UI::DrawItems()) names.push_back(item.object->name);
+    return names;
+  };
+  world.Frame();
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"One", "Two"}));
+
+  // Between two frames one element goes, one is hidden and two come, one of them in the place of the gone one.
+  Destroy(one);
+  two->SetActive(false);
+  world.Frame();
+  world.Object("Three", first)->AddComponent<UIImage>();
+  world.Object("Four", second)->AddComponent<UIImage>();
+  world.Frame();
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"Three", "Four"}));
+  second->GetComponent<Canvas>()->sortingOrder = -1;
+  world.Frame();
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"Four", "Three"}));
+  ScreenRect rect;
+  EXPECT_FALSE(UI::ScreenRectOf("First/One", rect)) << "a destroyed element is no longer laid out";
+  EXPECT_TRUE(UI::ScreenRectOf("First/Three", rect));
+}
+
 TEST_F(UITest, CanvasObserversHearShowAndHide) {
   std::vector<std::pair<std::string, bool>> heard;
   int id = UI::AddCanvasObserver([&](const Canvas& c, bool shown) { heard.emplace_back(c.name(), shown); });

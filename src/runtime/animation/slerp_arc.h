@@ -1,0 +1,37 @@
+#pragma once
+// A spherical interpolation between two fixed rotations, with the angle worked out once. At(a) gives the very
+// same quaternion as glm::slerp(from, to, a), without its acos and one of its three sines per call.
+#include <cmath>
+
+#include "runtime/core/math.h"
+
+namespace rt {
+
+class SlerpArc {
+ public:
+  SlerpArc() = default;
+  SlerpArc(const Quat& from, const Quat& to) : x_(from), z_(to) {
+    float cosTheta = glm::dot(from, to);
+    if (cosTheta < 0) {  // the short way round
+      z_ = -to;
+      cosTheta = -cosTheta;
+    }
+    linear_ = cosTheta > 1.f - glm::epsilon<float>();  // nearly the same rotation: sin(angle) is about zero
+    if (!linear_) {
+      angle_ = std::acos(cosTheta);
+      sinAngle_ = std::sin(angle_);
+    }
+  }
+
+  Quat At(float a) const {
+    if (linear_) return Quat(glm::mix(x_.w, z_.w, a), glm::mix(x_.x, z_.x, a), glm::mix(x_.y, z_.y, a), glm::mix(x_.z, z_.z, a));
+    return (std::sin((1.f - a) * angle_) * x_ + std::sin(a * angle_) * z_) / sinAngle_;
+  }
+
+ private:
+  Quat x_{1, 0, 0, 0}, z_{1, 0, 0, 0};
+  float angle_ = 0, sinAngle_ = 1;
+  bool linear_ = true;
+};
+
+}  // namespace rt
