@@ -168,7 +168,7 @@ void FlightRecorder::FixedStep(float dt) {
         WorldBounds(*o, box.min, box.max);
         if (box.Overlaps(body, kContactMargin)) {
           piece.touched = true;
-          log_.marks.push_back({piece.kind, at, time, o->name});
+          log_.marks.push_back({piece.kind, at, time, o->name.str()});
         }
       }
     }
@@ -182,7 +182,7 @@ void FlightRecorder::FixedStep(float dt) {
                               time, ""});
       }
       bot.path = static_cast<int>(log_.bots.size());
-      log_.bots.push_back({root->name, {}});
+      log_.bots.push_back({root->name.str(), {}});
     }
     if (bot.path >= 0) SampleBot(bot, time);
   }

@@ -76,6 +76,7 @@ void Animator::BindBones() {
     b.restPosition = b.fromPosition = bone->transform.localPosition();
     bones_.insert(at, b);
   }
+  bones_.shrink_to_fit();  // bound once, kept for the animator's life
 }
 
 void Animator::CaptureBlendStart() {

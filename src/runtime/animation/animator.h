@@ -79,12 +79,12 @@ class Animator : public Component {
 
  private:
   struct BoneBinding {
-    int index = 0;  // place in PoseLibrary::BoneNames()
     Ref<SceneObject> bone;
     Quat restRotation;
-    Vec3 restPosition;
     Quat fromRotation;  // the pose when the current blend began
+    Vec3 restPosition;
     Vec3 fromPosition;
+    int index = 0;   // place in PoseLibrary::BoneNames()
     int track = -1;  // the track of the clip last bound that poses this bone, or -1
   };
 

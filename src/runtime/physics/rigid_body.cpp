@@ -111,8 +111,7 @@ void RigidBody::SetKinematic(bool kinematic) {
   if (kinematic == isKinematic_) return;
   isKinematic_ = kinematic;
   if (kinematic) {
-    pendingVelocity_ = Vec3(0);
-    pendingAngularVelocity_ = Vec3(0);
+    pending_.reset();
   }
   if (!data_) return;
   btRigidBody& b = *data_->body;
@@ -123,8 +122,8 @@ void RigidBody::SetKinematic(bool kinematic) {
   data_->syncedVersion = transform().version();
   physics_detail::ApplyBodySettings(*this, physics_detail::StepTime());
   if (!kinematic) {
-    b.setLinearVelocity(ToBt(pendingVelocity_));
-    b.setAngularVelocity(ToBt(pendingAngularVelocity_));
+    b.setLinearVelocity(ToBt(pendingVelocity()));
+    b.setAngularVelocity(ToBt(pendingAngularVelocity()));
     b.clearForces();
   }
 }
@@ -136,7 +135,7 @@ void RigidBody::SetUseGravity(bool useGravity) {
 
 Vec3 RigidBody::velocity() const {
   if (data_ && !isKinematic_) return FromBt(data_->body->getLinearVelocity());
-  return pendingVelocity_;
+  return pendingVelocity();
 }
 
 void RigidBody::SetVelocity(Vec3 v) {
@@ -144,13 +143,13 @@ void RigidBody::SetVelocity(Vec3 v) {
     data_->body->setLinearVelocity(ToBt(v));
     data_->body->activate(true);
   } else {
-    pendingVelocity_ = v;
+    SetPending(v, pendingAngularVelocity());
   }
 }
 
 Vec3 RigidBody::angularVelocity() const {
   if (data_ && !isKinematic_) return FromBt(data_->body->getAngularVelocity());
-  return pendingAngularVelocity_;
+  return pendingAngularVelocity();
 }
 
 void RigidBody::SetAngularVelocity(Vec3 w) {
@@ -158,7 +157,7 @@ void RigidBody::SetAngularVelocity(Vec3 w) {
     data_->body->setAngularVelocity(ToBt(w));
     data_->body->activate(true);
   } else {
-    pendingAngularVelocity_ = w;
+    SetPending(pendingVelocity(), w);
   }
 }
 
@@ -166,8 +165,8 @@ void RigidBody::AddForce(Vec3 force, ForceMode mode) {
   if (isKinematic_) return;
   if (!data_) {
     // Not simulated yet: only the immediate kinds can land, on the velocity it will start with.
-    if (mode == ForceMode::Impulse) pendingVelocity_ += force / mass_;
-    if (mode == ForceMode::VelocityChange) pendingVelocity_ += force;
+    if (mode == ForceMode::Impulse) pending().velocity += force / mass_;
+    if (mode == ForceMode::VelocityChange) pending().velocity += force;
     return;
   }
   btRigidBody& b = *data_->body;
@@ -183,7 +182,7 @@ void RigidBody::AddForce(Vec3 force, ForceMode mode) {
 void RigidBody::AddTorque(Vec3 torque, ForceMode mode) {
   if (isKinematic_) return;
   if (!data_) {
-    if (mode == ForceMode::VelocityChange) pendingAngularVelocity_ += torque;
+    if (mode == ForceMode::VelocityChange) pending().angularVelocity += torque;
     return;
   }
   btRigidBody& b = *data_->body;

@@ -72,14 +72,29 @@ class RigidBody : public Component {
 
  private:
   friend struct physics_detail::WorldImpl;
+  // The velocities of a body while Bullet does not move it (not in the world yet, or kinematic), given to it
+  // when it is simulated; most bodies never need them, so they are held apart.
+  struct Pending {
+    Vec3 velocity{0, 0, 0};
+    Vec3 angularVelocity{0, 0, 0};
+  };
+  Vec3 pendingVelocity() const { return pending_ ? pending_->velocity : Vec3(0); }
+  Vec3 pendingAngularVelocity() const { return pending_ ? pending_->angularVelocity : Vec3(0); }
+  Pending& pending() {
+    if (!pending_) pending_ = std::make_unique<Pending>();
+    return *pending_;
+  }
+  void SetPending(Vec3 velocity, Vec3 angularVelocity) {
+    if (pending_ || velocity != Vec3(0) || angularVelocity != Vec3(0)) pending() = {velocity, angularVelocity};
+  }
+
   float mass_ = 1;
   float drag_ = 0;
   float angularDrag_ = 0.05f;
+  std::unique_ptr<physics_detail::BodyData> data_;
+  std::unique_ptr<Pending> pending_;
   bool isKinematic_ = false;
   bool useGravity_ = true;
-  Vec3 pendingVelocity_{0, 0, 0};
-  Vec3 pendingAngularVelocity_{0, 0, 0};
-  std::unique_ptr<physics_detail::BodyData> data_;
 };
 
 }  // namespace rt

@@ -118,8 +118,8 @@ void WorldImpl::AddBody(RigidBody& rb) {
   rb.data_ = std::move(data);
   ApplyBodySettings(rb, settingsDt > 0 ? settingsDt : 0.02f);
   if (!rb.isKinematic_) {
-    rb.data_->body->setLinearVelocity(ToBt(rb.pendingVelocity_));
-    rb.data_->body->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
+    rb.data_->body->setLinearVelocity(ToBt(rb.pendingVelocity()));
+    rb.data_->body->setAngularVelocity(ToBt(rb.pendingAngularVelocity()));
   }
   // It joins Bullet's world with its shape, at the next step.
   bodies.push_back(&rb);
@@ -144,8 +144,7 @@ void WorldImpl::RemoveBody(RigidBody& rb) {
     if (c->data_->body == &rb) c->data_->body = nullptr;
   world.removeRigidBody(d.body.get());
   if (!rb.isKinematic_) {
-    rb.pendingVelocity_ = FromBt(d.body->getLinearVelocity());
-    rb.pendingAngularVelocity_ = FromBt(d.body->getAngularVelocity());
+    rb.SetPending(FromBt(d.body->getLinearVelocity()), FromBt(d.body->getAngularVelocity()));
   }
   rb.data_.reset();
   bodies.erase(std::remove(bodies.begin(), bodies.end(), &rb), bodies.end());

@@ -44,7 +44,7 @@ class Component : public Trackable {
 
   SceneObject& object() const { return *object_; }
   Transform& transform() const { return object_->transform; }
-  const std::string& name() const { return object_->name; }
+  std::string name() const { return object_->name.str(); }
   bool hasObject() const { return object_ != nullptr; }
 
   bool enabled() const { return enabled_; }

@@ -44,6 +44,7 @@ int Scene::objectCount() const {
 void Scene::Activate() {
   building_ = false;
   components_.shrink_to_fit();  // a built scene rarely grows much
+  roots_.shrink_to_fit();
   // Creation order is file order: objects depth first, components in their order.
   std::vector<Ref<Component>> order;
   order.reserve(components_.size());

@@ -14,7 +14,7 @@ struct InstallNamer {
 } g_installNamer;
 }  // namespace
 
-SceneObject::SceneObject(std::string n) : name(std::move(n)) {}
+SceneObject::SceneObject(std::string_view n) : name(n) {}
 
 SceneObject::~SceneObject() {
   // Children first, then components, so nothing outlives what it hangs from.
@@ -103,7 +103,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 }
 
 std::string SceneObject::Path() const {
-  std::string p = name;
+  std::string p = name.str();
   for (const SceneObject* o = parent_; o; o = o->parent_) p = o->name + "/" + p;
   return p;
 }

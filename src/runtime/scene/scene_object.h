@@ -10,6 +10,7 @@
 #include "runtime/core/lean_string.h"
 #include "runtime/core/owned_list.h"
 #include "runtime/core/ref.h"
+#include "runtime/core/short_string.h"
 #include "runtime/scene/transform.h"
 
 namespace rt {
@@ -25,12 +26,12 @@ T* ComponentCast(Component* component);
 
 class SceneObject final : public Trackable {
  public:
-  explicit SceneObject(std::string name = "Object");
+  explicit SceneObject(std::string_view name = "Object");
   ~SceneObject();
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
-  std::string name;
+  ShortString name;
   // The object's own data after the transform sits in the transform's spare tail bytes.
   [[no_unique_address]] Transform transform;
 

@@ -32,7 +32,7 @@ class ContactRecorder : public rt::Component {
   std::vector<std::string> triggers;
   std::vector<Hit> hits;
 
-  void OnTriggerEnter(rt::Collider& other) override { triggers.push_back(other.object().name); }
+  void OnTriggerEnter(rt::Collider& other) override { triggers.push_back(other.object().name.str()); }
   void OnCollisionEnter(const rt::Collision& c) override {
     Hit h;
     h.other = c.collider->object().name;

@@ -315,7 +315,7 @@ TEST_F(UITest, EveryLayoutListsWhatIsShownThen) {
   two->AddComponent<UIImage>();
   auto drawn = [] {
     std::vector<std::string> names;
-    for (const UIDrawItem& item : UI::DrawItems()) names.push_back(item.object->name);
+    for (const UIDrawItem& item : UI::DrawItems()) names.push_back(item.object->name.str());
     return names;
   };
   world.Frame();

@@ -6,6 +6,7 @@
 
 #include "runtime/core/lean_string.h"
 #include "runtime/core/owned_list.h"
+#include "runtime/core/short_string.h"
 
 namespace {
 
@@ -87,4 +88,27 @@ TEST(LeanString, ReadsBackWhatWasSetAndCopiesIndependently) {
   EXPECT_TRUE(copy.empty());
   skin = skin;  // self-assignment keeps the text
   EXPECT_EQ(skin.view(), "A material name well past any small-string buffer");
+}
+
+// Around the 15 characters kept inside: each length reads back whole, through copies, moves and
+// assignments from its own text.
+TEST(ShortString, ReadsBackTextOfEveryLengthThroughCopiesAndMoves) {
+  for (std::size_t length : {0u, 1u, 14u, 15u, 16u, 40u}) {
+    SCOPED_TRACE(length);
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+    rt::ShortString s = text;
+    EXPECT_EQ(s.size(), length);
+    EXPECT_EQ(s, text);
+    EXPECT_EQ(s.data()[length], '\0');
+    rt::ShortString copy = s;
+    rt::ShortString moved = std::move(s);
+    EXPECT_EQ(moved, text);
+    EXPECT_EQ(copy, text);
+    EXPECT_TRUE(s.empty());  // a moved-from string is empty
+    moved = moved.view().substr(length / 2);  // its own text
+    EXPECT_EQ(moved, text.substr(length / 2));
+    copy = rt::ShortString("x");
+    EXPECT_EQ(copy + "/" + moved, "x/" + text.substr(length / 2));
+  }
 }
