@@ -38,9 +38,8 @@ struct TweenState {
   Ref<Component> owner;
   bool hasOwner = false;
 
-  // Writes the pose at eased progress `e`.
-  void Apply(float e) {
-    Transform& t = object->transform;
+  // Writes the pose at eased progress `e` to the tween's transform `t`.
+  void Apply(Transform& t, float e) {
     if (kind == TweenKind::Jump) {
       float hop = jumpPower * std::fabs(std::sin(3.14159265358979f * static_cast<float>(numJumps) * e));
       Vec3 p = startPos + (targetPos - startPos) * e + Vec3(0, hop, 0);
@@ -98,25 +97,27 @@ class TweenRunner : public Component, public EngineSystem {
   }
   void Tweens(float dt) override {
     // Completions may start tweens (they wait for the next frame), kill some, or drop them all.
-    const size_t count = Live().size();
+    auto& live = Live();
+    const size_t count = live.size();
     const uint64_t clears = g_liveClears;
     for (size_t i = 0; i < count && clears == g_liveClears; ++i) {
-      detail::TweenState* s = Live()[i].get();
+      detail::TweenState* s = live[i].get();
       if (s->ended) continue;
-      if (!s->object) {
+      SceneObject* object = s->object.get();
+      if (!object) {
         s->ended = true;
         continue;
       }
       s->elapsed += static_cast<double>(dt);
       if (s->elapsed >= static_cast<double>(s->duration) - 1e-6) {
-        std::shared_ptr<detail::TweenState> keep = Live()[i];  // its completion may drop every tween
+        std::shared_ptr<detail::TweenState> keep = live[i];  // its completion may drop every tween
         s->Complete();
       } else {
         float t = static_cast<float>(s->elapsed / static_cast<double>(s->duration));
-        s->Apply(EaseValue(s->ease, t, s->amplitude, s->period));
+        s->Apply(object->transform, EaseValue(s->ease, t, s->amplitude, s->period));
       }
     }
-    std::erase_if(Live(), [](const auto& s) { return s->ended || !s->object; });
+    std::erase_if(live, [](const auto& s) { return s->ended || !s->object; });
   }
 };
 

@@ -97,6 +97,7 @@ Scene& Engine::UseEmptyScene(const std::string& name) {
   for (auto* s : systems_) s->SceneUnloading(*active_);
   active_->Unload();
   active_ = std::make_unique<Scene>(name, -1);
+  activeStarts_ = {};
   return *active_;
 }
 
@@ -149,6 +150,7 @@ bool Engine::BuildScene(int buildIndex) {
     return false;
   }
   active_ = std::move(scene);
+  activeStarts_ = {};
   return true;
 }
 
@@ -160,6 +162,7 @@ void Engine::ChangeScene() {
   scheduler_.DropFinished();
   if (!BuildScene(index)) {
     active_ = std::make_unique<Scene>("Empty", -1);
+    activeStarts_ = {};
     return;
   }
   ++loadCount_;
@@ -169,9 +172,32 @@ void Engine::ChangeScene() {
 }
 
 void Engine::RunStarts() {
-  ForEachComponent([](Component& c) {
-    if (!c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.RunStart();
-  });
+  RunStarts(*persistent_, persistentStarts_);
+  RunStarts(*active_, activeStarts_);
+}
+
+void Engine::RunStarts(Scene& scene, StartWatch& watch) {
+  const auto& list = scene.components();
+  // New components added during the walk wait for the next frame.
+  const size_t count = list.size();
+  if (count < watch.scanned) watch = {};  // the list was compacted behind our back: look at all of it
+  // Components added since the last look come after every waiting one, so the walk keeps the list's order.
+  for (size_t i = watch.scanned; i < count; ++i) watch.waiting.push_back(i);
+  watch.scanned = count;
+  size_t kept = 0;
+  for (size_t place : watch.waiting) {
+    Component* c = list[place];
+    if (!c || c->started() || c->destroyed()) continue;  // holes and destroyed components never start
+    if (c->isActiveAndEnabled()) c->RunStart();
+    if (!c->started()) watch.waiting[kept++] = place;
+  }
+  watch.waiting.resize(kept);
+}
+
+void Engine::Compact(Scene& scene, StartWatch& watch) {
+  const size_t before = scene.components().size();
+  scene.CompactComponents();
+  if (scene.components().size() != before) watch = {};  // places moved
 }
 
 void Engine::RunFixedSteps() {
@@ -252,8 +278,8 @@ void Engine::RunFrame(float unscaledSeconds) {
   // Deletion last.
   RunDestroys(true);
   for (auto* s : systems_) s->EndOfFrame();
-  active_->CompactComponents();
-  persistent_->CompactComponents();
+  Compact(*active_, activeStarts_);
+  Compact(*persistent_, persistentStarts_);
   Lap(FramePhase::Cleanup);
   lastFrame_ = frame_;
 }

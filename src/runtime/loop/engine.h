@@ -110,6 +110,17 @@ class Engine {
   void DestroyNow(SceneObject* object);
   void DestroyNow(Component* component);
 
+  // The first-frame step looks only at the components of a scene not started yet. Places in the scene's list
+  // below `scanned` that are not waiting hold started components or holes; new components are appended, and
+  // only the engine's compaction at the end of a frame moves places (after one that did, the whole list is
+  // looked at again).
+  struct StartWatch {
+    size_t scanned = 0;
+    std::vector<size_t> waiting;  // places in the list, ascending
+  };
+  void RunStarts(Scene& scene, StartWatch& watch);
+  void Compact(Scene& scene, StartWatch& watch);
+
   EngineConfig config_;
   std::vector<SceneEntry> buildList_;
   std::unique_ptr<Scene> active_;
@@ -131,6 +142,7 @@ class Engine {
   };
   std::vector<DestroyRequest> destroys_;
   std::vector<Component*> walk_;  // the components of the step being walked
+  StartWatch persistentStarts_, activeStarts_;  // reset whenever the active scene is replaced
 };
 
 template <class F>

@@ -98,27 +98,46 @@ void WorldImpl::CollectContacts() {
       if (pt.getDistance() <= touch) seen.back().touching = true;
     }
   }
-  // Manifolds of one pair keep the order they were found in (ties go by that order, so no stable sort and its
-  // buffer every step).
-  std::sort(seen.begin(), seen.end(), [](const Seen& x, const Seen& y) {
-    if (x.key != y.key) return x.key < y.key;
-    return x.order < y.order;
-  });
+  SortSeen();
 
-  // Second pass: pairs that began touching in this step get their full report.
+  // Second pass: pairs that began touching in this step get their full report. Both lists are sorted, so one
+  // walk along the last step's pairs finds which were in touch.
   begun.clear();
   std::vector<ContactKey>& nowActive = nextActive;
   nowActive.clear();
+  auto before = active.begin();
   for (size_t i = 0; i < seen.size();) {
     size_t j = i;
     bool touching = false;
     for (; j < seen.size() && seen[j].key == seen[i].key; ++j) touching = touching || seen[j].touching;
-    bool was = std::binary_search(active.begin(), active.end(), seen[i].key);
+    while (before != active.end() && *before < seen[i].key) ++before;
+    bool was = before != active.end() && *before == seen[i].key;
     if (was || touching) nowActive.push_back(seen[i].key);
     if (!was && touching) Report(seen.data() + i, seen.data() + j);
     i = j;
   }
   std::swap(active, nowActive);
+}
+
+void WorldImpl::SortSeen() {
+  // By pair; manifolds of one pair keep the order they were found in. Bullet keeps its manifolds from step to
+  // step, so the pairs mostly come as they came in the last step, and then they sort the same way.
+  bool same = seen.size() == lastSeenKeys.size();
+  for (size_t i = 0; same && i < seen.size(); ++i) same = seen[i].key == lastSeenKeys[i];
+  if (same) {
+    sortedSeen.clear();
+    for (uint32_t from : lastSortedOrder) sortedSeen.push_back(seen[from]);
+    seen.swap(sortedSeen);
+    return;
+  }
+  lastSeenKeys.clear();
+  for (const Seen& x : seen) lastSeenKeys.push_back(x.key);
+  std::sort(seen.begin(), seen.end(), [](const Seen& x, const Seen& y) {
+    if (x.key != y.key) return x.key < y.key;
+    return x.order < y.order;
+  });
+  lastSortedOrder.clear();
+  for (const Seen& x : seen) lastSortedOrder.push_back(x.order);
 }
 
 void WorldImpl::Report(const Seen* first, const Seen* last) {

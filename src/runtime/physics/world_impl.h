@@ -63,6 +63,7 @@ struct WorldImpl {
   void ApplyGravity();
   void WriteBack();
   void CollectContacts();
+  void SortSeen();
   void Report(const Seen* first, const Seen* last);
   void Dispatch();
 
@@ -98,6 +99,9 @@ struct WorldImpl {
   std::vector<ContactKey> active;  // pairs in touch after the last step, sorted
   std::vector<ContactKey> nextActive;  // the list being made by a step, kept for its room
   std::vector<Seen> seen;
+  std::vector<Seen> sortedSeen;
+  std::vector<ContactKey> lastSeenKeys;    // the last step's pairs as found
+  std::vector<uint32_t> lastSortedOrder;   // and where each of its sorted entries was found
   std::vector<Contact> begun;
   Collision reused;
 };

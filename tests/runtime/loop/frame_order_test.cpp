@@ -184,3 +184,47 @@ TEST(FrameOrderWalk, AddedAndMovedComponentsJoinTheWalkOnTheNextFrame) {
   world.Frame();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"N.Start", "D.Update", "A.Update", "N.Update"}));
 }
+
+// The first-frame step keeps track of who has yet to start; a component made where a destroyed one stood, one
+// switched on late and one made by another's start each start on their own first frame, in the scene's order.
+TEST(FrameOrderWalk, EveryComponentStartsOnItsFirstFrameActiveAndEnabled) {
+  struct Maker : Recorder {
+    SceneObject* makeOn = nullptr;
+    void Start() override {
+      Recorder::Start();
+      if (makeOn) AddRecorder(std::exchange(makeOn, nullptr), "M");
+    }
+  };
+  testing_support::TestWorld world;
+  g_calls.clear();
+  SceneObject* first = world.Object("first");
+  Recorder* late = AddRecorder(first, "L", false);
+  AddRecorder(world.Object("x"), "X");
+  SceneObject* z = world.Object("z");
+  AddRecorder(z, "Z");
+  world.Frame();
+  EXPECT_GE(IndexOf("X.Start"), 0);
+  EXPECT_GE(IndexOf("Z.Start"), 0);
+  EXPECT_LT(IndexOf("L.Start"), 0);
+
+  for (int round = 0; round < 3; ++round) {  // the freed room of the last one is likely to be taken again
+    Destroy(z);
+    world.Frame();
+    g_calls.clear();
+    z = world.Object("z");
+    AddRecorder(z, "Z");
+    world.Frame();
+    EXPECT_GE(IndexOf("Z.Start"), 0) << "round " << round;
+  }
+
+  g_calls.clear();
+  late->SetEnabled(true);
+  auto* maker = world.Object("maker")->AddComponent<Maker>();
+  maker->tagName = "K";
+  maker->makeOn = world.Object("made");
+  world.Frame();
+  EXPECT_LT(IndexOf("L.Start"), IndexOf("K.Start")) << "the earlier in the scene starts first";
+  EXPECT_LT(IndexOf("M.Start"), 0) << "made during the walk: it waits for the next frame";
+  world.Frame();
+  EXPECT_GE(IndexOf("M.Start"), 0);
+}

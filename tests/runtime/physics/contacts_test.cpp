@@ -131,6 +131,26 @@ TEST(Collisions, VehicleHittingAStaticBoxReachesADisabledComponentOnTheBox) {
   EXPECT_NEAR(vehicle->transform().position().y, 1.0f, 0.05f);
 }
 
+TEST(Collisions, BoxesLandingOneByOneEachBeginOnceWhileTheOthersRest) {
+  testing_support::TestWorld world;
+  Scene s{world};
+  auto* groundLog = s.Ground()->object().AddComponent<ContactRecorder>();
+  std::vector<ContactRecorder*> logs;
+  const float heights[] = {0.6f, 2.5f, 1.5f, 4.f, 3.2f};  // created out of landing order
+  for (int i = 0; i < 5; ++i) {
+    rt::RigidBody* box = s.Box("Box " + std::to_string(i), Vec3(static_cast<float>(i) * 3, heights[i], 0));
+    logs.push_back(box->object().AddComponent<ContactRecorder>());
+  }
+  s.Steps(150);
+  std::vector<std::string> landed;
+  for (const auto& hit : groundLog->hits) landed.push_back(hit.other);
+  EXPECT_EQ(landed, (std::vector<std::string>{"Box 0", "Box 2", "Box 1", "Box 4", "Box 3"}));
+  for (ContactRecorder* log : logs) {
+    ASSERT_EQ(log->hits.size(), 1u) << log->object().name << ": resting on the ground begins nothing";
+    EXPECT_EQ(log->hits[0].other, "Ground");
+  }
+}
+
 TEST(Collisions, CallbacksRunAfterTheStepWithPosesWrittenBack) {
   testing_support::TestWorld world;
   Scene s{world};
