@@ -34,8 +34,7 @@ void Transform::Invalidate() {
   for (auto& child : object().children()) child->transform.Invalidate();
 }
 
-void Transform::Refresh() const {
-  if (!worldStale_) return;
+void Transform::Recompute() const {
   const Transform* p = parent();
   if (!p) {
     worldPosition_ = localPosition_;
@@ -52,29 +51,9 @@ void Transform::Refresh() const {
   worldStale_ = false;
 }
 
-uint64_t Transform::version() const {
-  Refresh();
-  return worldVersion_;
-}
-
 Transform* Transform::parent() const {
   SceneObject* p = object().parent();
   return p ? &p->transform : nullptr;
-}
-
-Vec3 Transform::position() const {
-  Refresh();
-  return worldPosition_;
-}
-
-Quat Transform::rotation() const {
-  Refresh();
-  return worldRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-  Refresh();
-  return worldScale_;
 }
 
 Mat4 Transform::localToWorldMatrix() const {

@@ -25,9 +25,19 @@ class Transform {
   Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
 
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;
+  // World pose, kept until this pose or an ancestor's changes.
+  Vec3 position() const {
+    Refresh();
+    return worldPosition_;
+  }
+  Quat rotation() const {
+    Refresh();
+    return worldRotation_;
+  }
+  Vec3 lossyScale() const {
+    Refresh();
+    return worldScale_;
+  }
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
@@ -54,7 +64,10 @@ class Transform {
   Transform& root();
 
   // Bumped on every change of this pose or an ancestor's; lets physics tell code moves from its own writes.
-  uint64_t version() const;
+  uint64_t version() const {
+    Refresh();
+    return worldVersion_;
+  }
 
  private:
   friend class SceneObject;
@@ -66,7 +79,10 @@ class Transform {
   // The world pose is kept until this pose or an ancestor's changes; a stale transform's whole subtree is
   // stale too, so marking stops at the first one already marked.
   void Invalidate();
-  void Refresh() const;
+  void Refresh() const {
+    if (worldStale_) Recompute();
+  }
+  void Recompute() const;
 
   uint64_t localVersion_ = 0;
   mutable uint64_t worldVersion_ = 0;
