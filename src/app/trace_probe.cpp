@@ -1,7 +1,9 @@
 #include "app/trace_probe.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "bots/bot.h"
 #include "flow/events_manager.h"
@@ -54,10 +56,11 @@ class Probe : public rt::Component {
     game::DestinationTrigger::OnTriggeringDestinationTrigger.Unsubscribe(this, &Probe::Destination);
   }
   void LateUpdate() override {
-    std::map<const game::Bot*, game::Bot::BotState> now;
+    // Bots in the scene's own order, so the trace never depends on where they sit in memory.
+    std::vector<std::pair<const game::Bot*, game::Bot::BotState>> now;
     for (game::Bot* b : rt::Engine::Current().activeScene().FindObjectsOfType<game::Bot>(true)) {
-      now[b] = b->botState;
-      auto it = states_.find(b);
+      now.emplace_back(b, b->botState);
+      auto it = std::find_if(states_.begin(), states_.end(), [b](const auto& seen) { return seen.first == b; });
       if (it == states_.end() || it->second != b->botState)
         Event("botState", {{"bot", b->object().Path()}, {"state", BotStateName(b->botState)}});
     }
@@ -84,7 +87,7 @@ class Probe : public rt::Component {
   void Obstacle() { Hub("OnCollidingObstacle"); }
   void Destination() { Hub("OnTriggeringDestinationTrigger"); }
 
-  std::map<const game::Bot*, game::Bot::BotState> states_;
+  std::vector<std::pair<const game::Bot*, game::Bot::BotState>> states_;
 };
 
 }  // namespace

@@ -181,17 +181,23 @@ void Engine::RunStarts(Scene& scene, StartWatch& watch) {
   // New components added during the walk wait for the next frame.
   const size_t count = list.size();
   if (count < watch.scanned) watch = {};  // the list was compacted behind our back: look at all of it
-  // Components added since the last look come after every waiting one, so the walk keeps the list's order.
-  for (size_t i = watch.scanned; i < count; ++i) watch.waiting.push_back(i);
-  watch.scanned = count;
-  size_t kept = 0;
-  for (size_t place : watch.waiting) {
+  // Starts the component at `place` if it may; whether it still waits.
+  auto stillWaiting = [&](size_t place) {
     Component* c = list[place];
-    if (!c || c->started() || c->destroyed()) continue;  // holes and destroyed components never start
+    if (!c || c->started() || c->destroyed()) return false;  // holes and destroyed components never start
     if (c->isActiveAndEnabled()) c->RunStart();
-    if (!c->started()) watch.waiting[kept++] = place;
-  }
+    return !c->started();
+  };
+  // The waiting ones first, then those added since the last look: the walk keeps the list's order, and only
+  // components that did not start are kept.
+  size_t kept = 0;
+  const size_t waiting = watch.waiting.size();
+  for (size_t i = 0; i < waiting; ++i)
+    if (stillWaiting(watch.waiting[i])) watch.waiting[kept++] = watch.waiting[i];
   watch.waiting.resize(kept);
+  for (size_t place = watch.scanned; place < count; ++place)
+    if (stillWaiting(place)) watch.waiting.push_back(static_cast<uint32_t>(place));
+  watch.scanned = count;
 }
 
 void Engine::Compact(Scene& scene, StartWatch& watch) {

@@ -116,7 +116,7 @@ class Engine {
   // looked at again).
   struct StartWatch {
     size_t scanned = 0;
-    std::vector<size_t> waiting;  // places in the list, ascending
+    std::vector<uint32_t> waiting;  // places in the list of components not started yet, ascending
   };
   void RunStarts(Scene& scene, StartWatch& watch);
   void Compact(Scene& scene, StartWatch& watch);
