@@ -12,26 +12,20 @@
 namespace bench {
 
 // The game's pair rule, restated on Bullet's own data: a body's own shapes never meet, two solids meet only
-// when one is dynamic, a trigger meets anything that is not static.
+// when one is dynamic, a trigger meets anything that is not static. A copy's user pointer names the copy that
+// carries it, as cheap to read as the game's own tag.
 class RawFilter : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
-  std::unordered_map<const btCollisionObject*, const btCollisionObject*> carrier;  // copy -> carrying copy
 
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if (!btCollisionDispatcher::needsCollision(a, b)) return false;
-    const btCollisionObject* ca = Carrier(a);
-    const btCollisionObject* cb = Carrier(b);
+    const void* ca = a->getUserPointer();
+    const void* cb = b->getUserPointer();
     if (ca && ca == cb) return false;
     auto isStatic = [](const btCollisionObject* o) { return o->isStaticObject() && !o->isKinematicObject(); };
     if (!a->hasContactResponse() || !b->hasContactResponse()) return !isStatic(a) || !isStatic(b);
     return !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject();
-  }
-
- private:
-  const btCollisionObject* Carrier(const btCollisionObject* o) const {
-    auto it = carrier.find(o);
-    return it == carrier.end() ? nullptr : it->second;
   }
 };
 
@@ -164,7 +158,7 @@ class RawBulletWorld {
     }
     for (auto& [from, to] : objects_)
       if (const btRigidBody* carrier = rt::PhysicsWorld::CarryingBody(*from))
-        if (auto it = copyOf.find(carrier); it != copyOf.end()) dispatcher_->carrier[to] = it->second;
+        if (auto it = copyOf.find(carrier); it != copyOf.end()) to->setUserPointer(it->second);
     auto& g = const_cast<btDiscreteDynamicsWorld&>(game);
     auto bodyCopy = [&](btRigidBody& b) -> btRigidBody& {
       auto it = copyOf.find(&b);
@@ -210,7 +204,10 @@ class RawBulletWorld {
       t->setGravity(b->getGravity());
       t->setDamping(b->getLinearDamping(), b->getAngularDamping());
     }
-    if (moved) world_->updateSingleAabb(&to);
+    // An awake object's bounds are Bullet's to bring up to date at the start of its step, as they are in the
+    // game's world, so the broadphase work of everything that moved stays in the timed step; only objects the
+    // step leaves alone (asleep, or static) are re-bounded here.
+    if (moved && !to.isActive()) world_->updateSingleAabb(&to);
   }
 
   void Clear() {
