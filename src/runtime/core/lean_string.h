@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,7 @@ class LeanString {
       block_.reset();
       return;
     }
+    if (text.size() > UINT32_MAX) throw std::length_error("text longer than 4 GB");
     auto length = static_cast<std::uint32_t>(text.size());
     std::unique_ptr<char[]> block(new char[sizeof length + text.size()]);
     std::memcpy(block.get(), &length, sizeof length);

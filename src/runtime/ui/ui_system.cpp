@@ -114,7 +114,7 @@ void UI::Layout() {
     canvases.clear();
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
       for (Component* member : scene->ComponentsOfType<Canvas>()) {
-        if (member->destroyed() || !member->object().activeInHierarchy()) continue;
+        if (member->destroyed()) continue;
         Canvas* c = ComponentCast<Canvas>(member);
         // A canvas inside another is laid out as part of it.
         SceneObject* parent = c->object().parent();
