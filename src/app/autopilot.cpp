@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "bots/bots_manager.h"
 #include "bots/stack_trigger.h"
@@ -46,24 +47,33 @@ void Autopilot::StartScene(double) {
 }
 
 bool Autopilot::PressScreenButton(double now, rt::InputFrame& out) {
-  rt::Scene& scene = rt::Engine::Current().activeScene();
-  for (auto& wanted : kScreenButtons) {
-    for (rt::Button* b : scene.FindObjectsOfType<rt::Button>()) {
-      if (!b->CanPress()) continue;
-      bool matches = std::any_of(b->onClick.begin(), b->onClick.end(), [&](const rt::ButtonBinding& bind) {
-        return bind.component == wanted[0] && bind.operation == wanted[1];
-      });
-      if (!matches) continue;
-      if (buttonSeenAt_ < 0) buttonSeenAt_ = now;
-      if (now - buttonSeenAt_ < kReadTime || (pressedAt_ >= 0 && now - pressedAt_ < kReadTime)) return true;
-      out.buttonPresses.push_back(b->object().Path());
-      pressedAt_ = now;
-      buttonSeenAt_ = -1;
-      return true;
-    }
+  // The first kind of screen button on the list that a player could press now; among buttons of one kind, the
+  // first made. One look at the scene's buttons a frame.
+  constexpr size_t kNone = std::size(kScreenButtons);
+  rt::Button* chosen = nullptr;
+  size_t chosenKind = kNone;
+  for (rt::Component* member : rt::Engine::Current().activeScene().ComponentsOfType<rt::Button>()) {
+    if (member->destroyed()) continue;
+    auto* b = rt::ComponentCast<rt::Button>(member);
+    if (!b->CanPress()) continue;
+    for (const rt::ButtonBinding& bind : b->onClick)
+      for (size_t kind = 0; kind < chosenKind; ++kind)
+        if (bind.component == kScreenButtons[kind][0] && bind.operation == kScreenButtons[kind][1]) {
+          chosen = b;
+          chosenKind = kind;
+          break;
+        }
   }
+  if (!chosen) {
+    buttonSeenAt_ = -1;
+    return false;
+  }
+  if (buttonSeenAt_ < 0) buttonSeenAt_ = now;
+  if (now - buttonSeenAt_ < kReadTime || (pressedAt_ >= 0 && now - pressedAt_ < kReadTime)) return true;
+  out.buttonPresses.push_back(chosen->object().Path());
+  pressedAt_ = now;
   buttonSeenAt_ = -1;
-  return false;
+  return true;
 }
 
 float Autopilot::SteeringTargetX(float vehicleZ) const {

@@ -5,6 +5,7 @@
 #include "runtime/assets/scene_file.h"
 #include "runtime/audio/audio_clip_field.h"
 #include "runtime/audio/audio_output.h"
+#include "runtime/audio/haptics.h"
 #include "runtime/audio/synth_clips.h"
 #include "runtime/core/random.h"
 #include "runtime/loop/time.h"
@@ -35,6 +36,7 @@ bool GameSession::Boot(const Options& options, const char* executable, bool head
   rt::AudioDeviceDesc audio;
   audio.mode = headless ? rt::AudioDeviceDesc::Mode::Null : rt::AudioDeviceDesc::Mode::Auto;
   audio_ = std::make_unique<rt::AudioOutput>(audio);
+  rt::Haptics::Prepare();
   std::filesystem::path list =
       options.buildList.empty() ? rt::AssetFolder::Path() / "build_list.json" : std::filesystem::path(options.buildList);
   std::vector<rt::SceneEntry> entries;

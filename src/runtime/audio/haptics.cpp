@@ -108,6 +108,10 @@ void Haptics::SetRumbleEnabled(bool enabled) { S().rumbleEnabled = enabled; }
 bool Haptics::RumbleEnabled() { return S().rumbleEnabled; }
 bool Haptics::HasRumbleDevice() { return S().controller != nullptr; }
 
+void Haptics::Prepare() {
+  if (S().rumbleEnabled) Controller();
+}
+
 void Haptics::Shutdown() {
   State& s = S();
   if (s.controller) SDL_GameControllerClose(s.controller);

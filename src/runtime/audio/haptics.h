@@ -37,6 +37,9 @@ class Haptics {
   static bool RumbleEnabled();
   // Whether a controller is open for rumble (after the first pulse looked for one).
   static bool HasRumbleDevice();
+  // Opens game controller support and looks for a controller now, so the first pulse in play costs what the
+  // others do (opening it takes milliseconds). Without it, the first pulse does this.
+  static void Prepare();
   // Closes the controller and the SDL subsystem if Haptics opened them.
   static void Shutdown();
 };

@@ -36,6 +36,7 @@ const char* LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message, const SceneObject* context) {
   SinkTable& table = Table();
+  if (!table.stderrEnabled && table.sinks.empty()) return;  // nobody reads it: the line is not even made
   LogEntry entry{level, std::string(message), context && table.namer ? table.namer(context) : std::string()};
   if (table.stderrEnabled) {
     if (entry.context.empty())

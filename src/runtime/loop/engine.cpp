@@ -190,14 +190,19 @@ void Engine::RunStarts(Scene& scene, StartWatch& watch) {
   };
   // The waiting ones first, then those added since the last look: the walk keeps the list's order, and only
   // components that did not start are kept.
-  size_t kept = 0;
-  const size_t waiting = watch.waiting.size();
-  for (size_t i = 0; i < waiting; ++i)
-    if (stillWaiting(watch.waiting[i])) watch.waiting[kept++] = watch.waiting[i];
-  watch.waiting.resize(kept);
+  const uint64_t changes = Component::activationChanges();
+  if (changes != watch.lookedAt) {
+    size_t kept = 0;
+    const size_t waiting = watch.waiting.size();
+    for (size_t i = 0; i < waiting; ++i)
+      if (stillWaiting(watch.waiting[i])) watch.waiting[kept++] = watch.waiting[i];
+    watch.waiting.resize(kept);
+  }
   for (size_t place = watch.scanned; place < count; ++place)
     if (stillWaiting(place)) watch.waiting.push_back(static_cast<uint32_t>(place));
   watch.scanned = count;
+  // Starts run above may have switched things: then the next frame looks at the waiting ones again.
+  watch.lookedAt = changes;
 }
 
 void Engine::Compact(Scene& scene, StartWatch& watch) {

@@ -114,9 +114,12 @@ class Engine {
   // below `scanned` that are not waiting hold started components or holes; new components are appended, and
   // only the engine's compaction at the end of a frame moves places (after one that did, the whole list is
   // looked at again).
+  // The waiting ones could not start when last looked at; until some component's activation changes, they
+  // still cannot.
   struct StartWatch {
     size_t scanned = 0;
     std::vector<uint32_t> waiting;  // places in the list of components not started yet, ascending
+    uint64_t lookedAt = ~uint64_t(0);  // the activation count when the waiting ones were last looked at
   };
   void RunStarts(Scene& scene, StartWatch& watch);
   void Compact(Scene& scene, StartWatch& watch);

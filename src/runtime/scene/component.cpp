@@ -17,6 +17,7 @@ Component::~Component() = default;
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  NoteActivationChange();
   if (!object_ || destroyed_) return;
   if (object_->scene() && object_->scene()->building()) return;
   if (!object_->activeInHierarchy()) return;
@@ -27,8 +28,6 @@ void Component::SetEnabled(bool enabled) {
     RunDisable();
   }
 }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
 void Component::RunAwake() {
   if (awoken_ || destroyed_) return;

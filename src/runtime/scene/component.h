@@ -50,7 +50,12 @@ class Component : public Trackable {
   bool enabled() const { return enabled_; }
   // Changing the flag runs the enable or disable step when the object is active.
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+  // Counts every change that can make a component active and enabled where it was not (or the reverse): a
+  // switched flag or object, or a component moved to another object. Lets the engine tell when components
+  // that could not start last frame still cannot.
+  static uint64_t activationChanges() { return activationChanges_; }
+  static void NoteActivationChange() { ++activationChanges_; }
 
   // Lifecycle steps, in the order the engine calls them.
   virtual void Awake() {}
@@ -89,7 +94,10 @@ class Component : public Trackable {
   std::string TypeName() const;
 
   // Engine bookkeeping.
-  void BindTo(SceneObject* object) { object_ = object; }
+  void BindTo(SceneObject* object) {
+    object_ = object;
+    NoteActivationChange();
+  }
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
   bool enableCalled() const { return enableCalled_; }
@@ -104,7 +112,10 @@ class Component : public Trackable {
   bool Overrides(StepBits step) const { return (overrideMask_ & step) != 0; }
   void SetOverrideMask(unsigned char mask) { overrideMask_ = mask; }
   // Marks this component as not yet started (used when a scene is rebuilt from a template).
-  void SetEnabledFlagOnly(bool enabled) { enabled_ = enabled; }
+  void SetEnabledFlagOnly(bool enabled) {
+    enabled_ = enabled;
+    NoteActivationChange();
+  }
   // A dense index of this component's own class, for remembering casts.
   int classIndex() const;
 
@@ -113,6 +124,7 @@ class Component : public Trackable {
   void CancelCalls(const OperationKey& key);
   bool HasCall(const OperationKey& key) const;
 
+  static inline uint64_t activationChanges_ = 0;
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

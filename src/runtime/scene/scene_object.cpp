@@ -23,7 +23,9 @@ SceneObject::~SceneObject() {
 }
 
 void SceneObject::RefreshActive() {
-  activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (active != activeInHierarchy_) Component::NoteActivationChange();
+  activeInHierarchy_ = active;
   for (auto& ch : children_) ch->RefreshActive();
 }
 

@@ -228,3 +228,39 @@ TEST(FrameOrderWalk, EveryComponentStartsOnItsFirstFrameActiveAndEnabled) {
   world.Frame();
   EXPECT_GE(IndexOf("M.Start"), 0);
 }
+
+// Components that could not start stay waiting through quiet frames and start on the first frame after their
+// object is shown, whether the game shows it between frames or another component's start does.
+TEST(FrameOrderWalk, AWaitingComponentStartsOnTheFrameAfterItIsShown) {
+  struct Shower : Recorder {
+    SceneObject* show = nullptr;
+    void Start() override {
+      Recorder::Start();
+      if (show) show->SetActive(true);
+    }
+  };
+  testing_support::TestWorld world;
+  g_calls.clear();
+  SceneObject* shownByStart = world.Object("shown by start");
+  shownByStart->SetActive(false);
+  AddRecorder(world.Object("child", shownByStart), "B");
+  SceneObject* hidden = world.Object("hidden");
+  hidden->SetActive(false);
+  AddRecorder(world.Object("child", hidden), "W");
+  for (int frame = 0; frame < 3; ++frame) world.Frame();
+  EXPECT_LT(IndexOf("W.Start"), 0);
+  EXPECT_LT(IndexOf("B.Start"), 0);
+
+  hidden->SetActive(true);
+  world.Frame();
+  EXPECT_GE(IndexOf("W.Start"), 0);
+
+  auto* shower = world.Object("shower")->AddComponent<Shower>();
+  shower->tagName = "S";
+  shower->show = shownByStart;  // B waits earlier in the scene than S
+  world.Frame();
+  EXPECT_GE(IndexOf("S.Start"), 0);
+  EXPECT_LT(IndexOf("B.Start"), 0) << "shown during the walk, behind it: it starts on the next frame";
+  world.Frame();
+  EXPECT_GE(IndexOf("B.Start"), 0);
+}
