@@ -340,18 +340,21 @@ btVector3 LocalInertia(const BodyData& d, float mass) {
 }
 
 void WorldImpl::PushPoses() {
+  // Depths change only with a parent.
+  const uint64_t parentChanges = SceneObject::parentChanges();
+  const bool depthsMayChange = parentChanges != depthsAt;
+  depthsAt = parentChanges;
   for (RigidBody* b : bodies) {
     BodyData& d = *b->data_;
     btRigidBody& body = *d.body;
     const Transform& t = b->transform();
-    uint64_t v = t.version();
-    if (v != d.syncedVersion) {
-      // Only a change of the pose (or of a parent's) can mean a new parent.
-      int depth = Depth(t);
-      if (depth != d.depth) {
+    if (depthsMayChange)
+      if (int depth = Depth(t); depth != d.depth) {
         d.depth = depth;
         orderDirty = true;
       }
+    uint64_t v = t.version();
+    if (v != d.syncedVersion) {
       btTransform pose = WorldPose(t);
       body.setWorldTransform(pose);  // a kinematic body is swept from its last pose, so it pushes what it meets
       if (!b->isKinematic_) {

@@ -136,6 +136,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
   std::unique_ptr<SceneObject> owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
+  ++parentChanges_;
   owned->transform.Invalidate();
   owned->RefreshActive();
   return owned;
@@ -143,6 +144,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child, int index) {
   child->parent_ = this;
+  ++parentChanges_;
   child->transform.Invalidate();
   child->RefreshActive();
   child->SetSceneRecursive(scene_);

@@ -46,6 +46,8 @@ class SceneObject final : public Trackable {
 
   Scene* scene() const { return scene_; }
   SceneObject* parent() const { return parent_; }
+  // Counts every change of any object's parent, so a depth in the hierarchy worked out earlier can be kept.
+  static uint64_t parentChanges() { return parentChanges_; }
   const OwnedList<SceneObject>& children() const { return children_; }
   SceneObject* CreateChild(std::string childName);
   SceneObject* Find(std::string_view path) const;  // "a/b" below this object
@@ -122,6 +124,7 @@ class SceneObject final : public Trackable {
 
   void RefreshActive();
 
+  static inline uint64_t parentChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;  // kept up to date on every switch and re-parenting
   bool pendingDestroy_ = false;

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 #include "runtime/scene/scene.h"
 #include "runtime/scene/scene_object.h"
 
@@ -49,6 +51,17 @@ void Transform::Recompute() const {
     worldVersion_ = std::max(localVersion_, p->worldVersion_);
   }
   worldStale_ = false;
+}
+
+uint64_t Transform::StaleVersion() const {
+  // The newest of this pose's own version and its ancestors'. The ancestors of a fresh transform are fresh,
+  // so the walk up stops at the first fresh one.
+  uint64_t v = localVersion_;
+  for (const Transform* p = parent(); p; p = p->parent()) {
+    if (!p->worldStale_) return std::max(v, p->worldVersion_);
+    v = std::max(v, p->localVersion_);
+  }
+  return v;
 }
 
 Transform* Transform::parent() const {

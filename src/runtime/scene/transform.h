@@ -64,10 +64,8 @@ class Transform {
   Transform& root();
 
   // Bumped on every change of this pose or an ancestor's; lets physics tell code moves from its own writes.
-  uint64_t version() const {
-    Refresh();
-    return worldVersion_;
-  }
+  // Reading it does not work out the pose.
+  uint64_t version() const { return worldStale_ ? StaleVersion() : worldVersion_; }
 
  private:
   friend class SceneObject;
@@ -83,6 +81,7 @@ class Transform {
     if (worldStale_) Recompute();
   }
   void Recompute() const;
+  uint64_t StaleVersion() const;
 
   uint64_t localVersion_ = 0;
   mutable uint64_t worldVersion_ = 0;

@@ -90,11 +90,13 @@ TEST(Transform, AGrandchildReadEarlierFollowsEveryLaterChangeAbove) {
     uint64_t before = leaf->transform.version();
     leaf->transform.position();  // read before the change
     changes[i]();
+    const uint64_t unread = leaf->transform.version();  // told before the new pose is worked out
     Vec3 p;
     Quat q;
     ComposedPose(leaf->transform, p, q);
     EXPECT_TRUE(Approximately(leaf->transform.position(), p, 1e-4f)) << "change " << i;
     EXPECT_TRUE(SameRotation(leaf->transform.rotation(), q, 0.05f)) << "change " << i;
-    EXPECT_GT(leaf->transform.version(), before) << "change " << i;
+    EXPECT_GT(unread, before) << "change " << i;
+    EXPECT_EQ(leaf->transform.version(), unread) << "change " << i;
   }
 }
