@@ -11,6 +11,7 @@
 #include "runtime/loop/time.h"
 #include "runtime/storage/data_folder.h"
 #include "runtime/storage/key_value_store.h"
+#include "runtime/ui/number_format.h"
 
 namespace app {
 
@@ -37,6 +38,7 @@ bool GameSession::Boot(const Options& options, const char* executable, bool head
   audio.mode = headless ? rt::AudioDeviceDesc::Mode::Null : rt::AudioDeviceDesc::Mode::Auto;
   audio_ = std::make_unique<rt::AudioOutput>(audio);
   rt::Haptics::Prepare();
+  rt::NumberFormat::locale();  // read from the system now, not on the first screen that shows a number
   std::filesystem::path list =
       options.buildList.empty() ? rt::AssetFolder::Path() / "build_list.json" : std::filesystem::path(options.buildList);
   std::vector<rt::SceneEntry> entries;

@@ -1,5 +1,6 @@
 #include "runtime/animation/tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -100,7 +101,10 @@ class TweenRunner : public Component, public EngineSystem {
     auto& live = Live();
     const size_t count = live.size();
     const uint64_t clears = g_liveClears;
+    writes_.resize(count);
+    size_t planned = 0;  // the tweens below this have their writes decided
     for (size_t i = 0; i < count && clears == g_liveClears; ++i) {
+      if (i == planned) planned = PlanWrites(live, i, count, dt);
       detail::TweenState* s = live[i].get();
       if (s->ended) continue;
       SceneObject* object = s->object.get();
@@ -109,16 +113,60 @@ class TweenRunner : public Component, public EngineSystem {
         continue;
       }
       s->elapsed += static_cast<double>(dt);
-      if (s->elapsed >= static_cast<double>(s->duration) - 1e-6) {
+      if (Completes(*s)) {
         std::shared_ptr<detail::TweenState> keep = live[i];  // its completion may drop every tween
         s->Complete();
-      } else {
+      } else if (writes_[i]) {
         float t = static_cast<float>(s->elapsed / static_cast<double>(s->duration));
         s->Apply(object->transform, EaseValue(s->ease, t, s->amplitude, s->period));
       }
     }
     std::erase_if(live, [](const auto& s) { return s->ended || !s->object; });
   }
+
+ private:
+  static bool Completes(const detail::TweenState& s) {
+    return s.elapsed >= static_cast<double>(s.duration) - 1e-6;
+  }
+
+  // A bot starts a hop every frame on its way to its seat, so one transform may carry dozens of tweens, each
+  // writing the same pose in turn. Only what the last of them writes can be seen: nothing reads a pose between
+  // two tweens' writes except a completion (its callback may look at anything) and a hop (its world target is
+  // worked out against the parents' poses). Decides, from `from` up to the next completion, which writes a
+  // later one overwrites unseen; returns where the next stretch begins.
+  size_t PlanWrites(const std::vector<std::shared_ptr<detail::TweenState>>& live, size_t from, size_t count, float dt) {
+    size_t end = from;
+    for (; end < count; ++end) {
+      const detail::TweenState& s = *live[end];
+      if (!s.ended && s.object && s.elapsed + static_cast<double>(dt) >= static_cast<double>(s.duration) - 1e-6) {
+        ++end;  // the completion closes the stretch
+        break;
+      }
+    }
+    overwritten_.clear();  // poses some later tween of the stretch writes before anything can read them
+    for (size_t i = end; i-- > from;) {
+      const detail::TweenState& s = *live[i];
+      writes_[i] = true;
+      const SceneObject* object = s.object.get();
+      if (s.ended || !object) continue;
+      auto same = [&](const Written& w) { return w.object == object && w.kind == s.kind; };
+      if (std::find_if(overwritten_.begin(), overwritten_.end(), same) != overwritten_.end())
+        writes_[i] = false;
+      else
+        overwritten_.push_back({object, s.kind});
+      if (s.kind == detail::TweenKind::Jump)  // it reads its parents' poses: writes to them before it count
+        for (const SceneObject* p = object->parent(); p; p = p->parent())
+          std::erase_if(overwritten_, [p](const Written& w) { return w.object == p; });
+    }
+    return end;
+  }
+
+  struct Written {
+    const SceneObject* object;
+    detail::TweenKind kind;
+  };
+  std::vector<bool> writes_;
+  std::vector<Written> overwritten_;
 };
 
 Ref<TweenRunner>& Runner() {

@@ -150,3 +150,31 @@ TEST(Ease, FlashBlinksAheadAndBackTheDefaultOnce) {
   // A period fades the blinks toward the end.
   EXPECT_LT(std::fabs(EaseValue(Ease::OutFlash, 0.75f, 1, 2) - 0.9375f), std::fabs(EaseValue(Ease::OutFlash, 0.75f) - 0.9375f));
 }
+
+// Tweens on one transform write in turn, and only the last write of a frame can be seen; whatever does look
+// in between, a completion's callback or a hop worked out against its parent, sees every write made before it.
+TEST(Tween, WhatLooksBetweenTwoWritesSeesTheFirst) {
+  testing_support::TestWorld world;
+  SceneObject* q = world.Object("q");
+  SceneObject* a = world.Object("a");
+  Vec3 seen{-1};
+  Tween::DoJump(q->transform, {0, 0, 8}, 0, 1, 1).SetEase(Ease::Linear);
+  Tween::DoJump(a->transform, {0, 0, 1}, 0, 1, 0.01f).OnComplete([&] { seen = q->transform.position(); });
+  Tween::DoJump(q->transform, {0, 0, -8}, 0, 1, 1).SetEase(Ease::Linear);
+
+  SceneObject* vehicle = world.Object("vehicle");
+  SceneObject* rider = world.Object("rider", vehicle);
+  rider->transform.SetLocalPosition({0, 0, 5});
+  Tween::DoLocalRotate(vehicle->transform, {0, 90, 0}, 1).SetEase(Ease::Linear);
+  Tween::DoJump(rider->transform, {10, 0, 5}, 0, 1, 1).SetEase(Ease::Linear);
+  Tween::DoLocalRotate(vehicle->transform, {0, -90, 0}, 1).SetEase(Ease::Linear);
+
+  world.Frame();
+  const float step = 1.f / 60;
+  EXPECT_NEAR(seen.z, 8 * step, 1e-4f) << "the completion saw the first hop's write, not the start nor the second";
+  EXPECT_NEAR(q->transform.position().z, -8 * step, 1e-4f) << "the frame ends on the last write";
+  // The hop was placed under the vehicle as the first turn left it, and the second turn carried it on.
+  const Vec3 hop{10 * step, 0, 5};
+  const Vec3 expected = Euler(0, -90 * step, 0) * (glm::inverse(Euler(0, 90 * step, 0)) * hop);
+  EXPECT_TRUE(Approximately(rider->transform.position(), expected, 1e-4f)) << rider->transform.position().x;
+}
