@@ -14,28 +14,34 @@ constexpr double kReplaySeconds = 30;
 constexpr int kReplayRuns = 3;  // of each kind; each frame keeps its cheapest run, which filters out a busy machine
 
 // Deterministic replays repeat frame for frame; each frame keeps the least CPU any run spent on it, the game's
-// from the runs that time the game and the raw copy's from the runs that time the copy.
+// from the runs that time the game, the raw copy's from the runs that time the copy, and its phase split from
+// the phase-timed run whose frame was cheapest.
 bench::ReplayResult CheapestOf(int level, int runs) {
   bench::ReplayResult best = bench::ReplayLevel(level, kReplaySeconds, bench::Timed::Game);
   bench::ReplayResult raw = bench::ReplayLevel(level, kReplaySeconds, bench::Timed::Raw);
-  if (raw.frames.size() != best.frames.size()) throw std::runtime_error("the replay is not deterministic");
-  for (size_t f = 0; f < best.frames.size(); ++f) best.frames[f].rawCpuNs = raw.frames[f].rawCpuNs;
+  bench::ReplayResult split = bench::ReplayLevel(level, kReplaySeconds, bench::Timed::Phases);
+  if (raw.frames.size() != best.frames.size() || split.frames.size() != best.frames.size())
+    throw std::runtime_error("the replay is not deterministic");
+  for (size_t f = 0; f < best.frames.size(); ++f) {
+    best.frames[f].rawCpuNs = raw.frames[f].rawCpuNs;
+    best.frames[f].phases = split.frames[f].phases;
+  }
   best.maxObjects = raw.maxObjects;
   best.maxConstraints = raw.maxConstraints;
   best.maxManifolds = raw.maxManifolds;
   for (int i = 1; i < runs; ++i) {
-    for (bench::Timed timed : {bench::Timed::Game, bench::Timed::Raw}) {
+    for (bench::Timed timed : {bench::Timed::Game, bench::Timed::Raw, bench::Timed::Phases}) {
       bench::ReplayResult again = bench::ReplayLevel(level, kReplaySeconds, timed);
       if (again.frames.size() != best.frames.size()) continue;
       for (size_t f = 0; f < best.frames.size(); ++f) {
         auto& b = best.frames[f];
         const auto& a = again.frames[f];
-        if (timed == bench::Timed::Raw) {
+        if (timed == bench::Timed::Raw)
           b.rawCpuNs = std::min(b.rawCpuNs, a.rawCpuNs);
-        } else if (a.cpuNs < b.cpuNs) {
-          b.cpuNs = a.cpuNs;
+        else if (timed == bench::Timed::Game)
+          b.cpuNs = std::min(b.cpuNs, a.cpuNs);
+        else if (a.phases.total() < b.phases.total())
           b.phases = a.phases;
-        }
       }
     }
   }

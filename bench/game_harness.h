@@ -101,14 +101,17 @@ struct ReplayResult {
 
 // What a replay times. The game and its raw copy are timed in runs of their own: stepping the copy between two
 // game frames would evict the game's data from the caches (and the copy's state sync would warm the copy's), so
-// each is measured as it runs alone. The replay is deterministic, so the runs line up frame for frame.
-enum class Timed { Game, Raw };
+// each is measured as it runs alone. The split by phase comes from runs of its own too, since timing the phases
+// costs the game clock reads it does not pay otherwise. The replay is deterministic, so the runs line up frame
+// for frame.
+enum class Timed { Game, Raw, Phases };
 
 // Replays one shipped level with the autopilot until the level asks for another scene or `seconds` pass.
 inline ReplayResult ReplayLevel(int level, double seconds, Timed timed) {
   Session s;
   app::Autopilot autopilot;
   rt::Input::SetSource(&autopilot);
+  s.engine().SetPhaseTiming(timed == Timed::Phases);
   int index = s.game().AddSceneFile(LevelFile(level));
   if (!s.engine().LoadSceneNow(index)) throw std::runtime_error(s.engine().lastLoadError);
   ReplayResult r;

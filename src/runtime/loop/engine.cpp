@@ -234,6 +234,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::Lap(FramePhase phase) {
+  if (!timingPhases_) return;
   int64_t now = PhaseClockNow();
   frame_[phase] += now - lapStart_;
   lapStart_ = now;
@@ -246,7 +247,7 @@ void Engine::ChargePhase(FramePhase from, FramePhase to, int64_t ns) {
 
 void Engine::RunFrame(float unscaledSeconds) {
   frame_ = {};
-  lapStart_ = PhaseClockNow();
+  if (timingPhases_) lapStart_ = PhaseClockNow();
   // 1. Scene change requested during the previous frame.
   if (pendingLoad_ >= 0) ChangeScene();
 

@@ -87,8 +87,11 @@ class Engine {
   std::function<void(const Scene&)> onSceneLoaded;
   std::string lastLoadError;
 
-  // Time per phase of the last whole frame.
+  // Time per phase of the last whole frame, while phases are timed (the fixed-step count always). Off by default:
+  // timing takes a dozen clock reads a frame, which only a profiler wants to pay for.
   const FrameTimes& lastFrameTimes() const { return lastFrame_; }
+  void SetPhaseTiming(bool on) { timingPhases_ = on; }
+  bool timingPhases() const { return timingPhases_; }
   // A system doing work of another phase inside its own (contact callbacks within the physics step)
   // moves that time across, so each phase shows its own cost.
   void ChargePhase(FramePhase from, FramePhase to, int64_t ns);
@@ -137,6 +140,7 @@ class Engine {
   FrameTimes frame_;      // being measured
   FrameTimes lastFrame_;  // the last whole frame
   int64_t lapStart_ = 0;
+  bool timingPhases_ = false;
 
   struct DestroyRequest {
     double due;

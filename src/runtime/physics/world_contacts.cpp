@@ -172,9 +172,10 @@ void WorldImpl::Dispatch() {
   if (begun.empty()) return;
   // The callbacks are the game's time, not the simulation's.
   struct Charge {
-    int64_t start = PhaseClockNow();
+    bool timed = Engine::HasCurrent() && Engine::Current().timingPhases();
+    int64_t start = timed ? PhaseClockNow() : 0;
     ~Charge() {
-      if (Engine::HasCurrent())
+      if (timed && Engine::HasCurrent())
         Engine::Current().ChargePhase(FramePhase::Physics, FramePhase::Contacts, PhaseClockNow() - start);
     }
   } charge;

@@ -8,6 +8,7 @@ using namespace rt;
 
 TEST(FrameTimes, CountTheFixedStepsAndSplitTheFrameIntoPhases) {
   testing_support::TestWorld world;
+  world.engine().SetPhaseTiming(true);
   struct Case {
     float frame;
     int steps;
@@ -25,4 +26,9 @@ TEST(FrameTimes, CountTheFixedStepsAndSplitTheFrameIntoPhases) {
     EXPECT_GT(t.total(), 0);
   }
   EXPECT_STREQ(FramePhaseName(FramePhase::Contacts), "contact dispatch");
+
+  world.engine().SetPhaseTiming(false);
+  world.Frame(0.02f);
+  EXPECT_EQ(world.engine().lastFrameTimes().fixedSteps, 1) << "steps are counted untimed too";
+  EXPECT_EQ(world.engine().lastFrameTimes().total(), 0);
 }
