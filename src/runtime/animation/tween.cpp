@@ -113,7 +113,7 @@ class TweenRunner : public Component, public EngineSystem {
         continue;
       }
       s->elapsed += static_cast<double>(dt);
-      if (Completes(*s)) {
+      if (Completes(s->elapsed, s->duration)) {
         std::shared_ptr<detail::TweenState> keep = live[i];  // its completion may drop every tween
         s->Complete();
       } else if (writes_[i]) {
@@ -125,9 +125,7 @@ class TweenRunner : public Component, public EngineSystem {
   }
 
  private:
-  static bool Completes(const detail::TweenState& s) {
-    return s.elapsed >= static_cast<double>(s.duration) - 1e-6;
-  }
+  static bool Completes(double elapsed, float duration) { return elapsed >= static_cast<double>(duration) - 1e-6; }
 
   // A bot starts a hop every frame on its way to its seat, so one transform may carry dozens of tweens, each
   // writing the same pose in turn. Only what the last of them writes can be seen: nothing reads a pose between
@@ -138,7 +136,7 @@ class TweenRunner : public Component, public EngineSystem {
     size_t end = from;
     for (; end < count; ++end) {
       const detail::TweenState& s = *live[end];
-      if (!s.ended && s.object && s.elapsed + static_cast<double>(dt) >= static_cast<double>(s.duration) - 1e-6) {
+      if (!s.ended && s.object && Completes(s.elapsed + static_cast<double>(dt), s.duration)) {
         ++end;  // the completion closes the stretch
         break;
       }

@@ -116,9 +116,8 @@ class Engine {
   // The first-frame step looks only at the components of a scene not started yet. Places in the scene's list
   // below `scanned` that are not waiting hold started components or holes; new components are appended, and
   // only the engine's compaction at the end of a frame moves places (after one that did, the whole list is
-  // looked at again).
-  // The waiting ones could not start when last looked at; until some component's activation changes, they
-  // still cannot.
+  // looked at again). The waiting ones could not start when last looked at; until some component's activation
+  // changes, they still cannot.
   struct StartWatch {
     size_t scanned = 0;
     std::vector<uint32_t> waiting;  // places in the list of components not started yet, ascending
