@@ -9,7 +9,7 @@
 #include "runtime/assets/registry.h"
 #include "runtime/render/mesh_renderer.h"
 #include "runtime/storage/key_value_store.h"
-#include "runtime/storage/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/test_world.h"
 
 namespace {

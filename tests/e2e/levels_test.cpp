@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "e2e/game_run.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 using e2e::RunGame;
 using e2e::SceneFile;
@@ -28,7 +28,7 @@ std::vector<std::string> AnalyticsNames(const e2e::Run& run) {
 class ShippedLevel : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ShippedLevel, TheAutopilotClearsItAndTheAnalyticsPairsComeInOrder) {
-  testing_support::TempDir data;
+  rt::testing::TempFolder data;
   e2e::Run run = RunGame(Replay(GetParam(), data.path().string()));
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
   auto outcome = run.Kind("outcome");
@@ -63,7 +63,7 @@ std::string StartAndPull(const std::string& pullToY) {
 }
 
 TEST(ScriptedPlayer, AWeakLaunchIntoTheWaterFailsTheLevelTwoSecondsAfterTheFirstBotFloats) {
-  testing_support::TempDir data;
+  rt::testing::TempFolder data;
   std::filesystem::path script = data.path() / "weak.json";
   // A pull of 0.35: the vehicle falls short, over the lake.
   WriteScript(script, StartAndPull("899.965"));
@@ -78,7 +78,7 @@ TEST(ScriptedPlayer, AWeakLaunchIntoTheWaterFailsTheLevelTwoSecondsAfterTheFirst
 }
 
 TEST(ScriptedPlayer, SteeringIntoTheRockFailsTheLevelFourSecondsAfterTheContact) {
-  testing_support::TempDir data;
+  rt::testing::TempFolder data;
   std::filesystem::path script = data.path() / "rock.json";
   WriteScript(script, StartAndPull("880") + R"(,
       {"time": 5.4, "type": "down", "x": 540, "y": 700},
@@ -97,7 +97,7 @@ TEST(ScriptedPlayer, SteeringIntoTheRockFailsTheLevelFourSecondsAfterTheContact)
 }
 
 TEST(ScriptedPlayer, InTheOfficeEveryBotThatRodeTheVehicleEndsOnAChair) {
-  testing_support::TempDir data;
+  rt::testing::TempFolder data;
   std::filesystem::path script = data.path() / "office.json";
   WriteScript(script, StartAndPull("880"));
   e2e::Run run = RunGame("replay --scene " + SceneFile("level07.json") + " --input " + script.string() +
@@ -116,7 +116,7 @@ TEST(ScriptedPlayer, InTheOfficeEveryBotThatRodeTheVehicleEndsOnAChair) {
 }
 
 TEST(ScriptedPlayer, TheCustomizationSceneStoresItsTenChoices) {
-  testing_support::TempDir data;
+  rt::testing::TempFolder data;
   std::filesystem::path script = data.path() / "style.json";
   std::string events;
   const char* rows[] = {"Hair", "Hat", "Accessory 1", "Accessory 2", "Accessory 3", "Gloves", "Shirts", "Bottoms",
@@ -141,7 +141,7 @@ TEST(ScriptedPlayer, TheCustomizationSceneStoresItsTenChoices) {
 }
 
 TEST(Replay, TheSameSeedAndInputGiveTheSameTraceByteForByte) {
-  testing_support::TempDir a, b;
+  rt::testing::TempFolder a, b;
   e2e::Run first = RunGame(Replay("level03.json", a.path().string()));
   e2e::Run second = RunGame(Replay("level03.json", b.path().string()));
   ASSERT_EQ(first.status, 0);
@@ -162,7 +162,7 @@ std::vector<int> PlayedBuildIndices(const std::string& out) {
 }
 
 TEST(Play, ASecondRunContinuesWhereTheFirstStoppedAndTheLoopWrapsToTheSecondScene) {
-  testing_support::TempDir data;
+  rt::testing::TempFolder data;
   std::string args = "play --headless --seed 5 --data-dir " + data.path().string();
   e2e::Run first = RunGame(args + " --levels 2");
   ASSERT_EQ(first.status, 0) << first.out;

@@ -12,7 +12,7 @@
 #include "runtime/storage/key_value_store.h"
 #include "runtime/ui/text.h"
 #include "runtime/ui/ui_system.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 #include "support/test_world.h"
 
 namespace rt {
@@ -24,7 +24,7 @@ constexpr glm::ivec2 kScreen{360, 640};
 bool Bluish(Rgba8 p) { return p.b > p.r && p.b >= p.g; }
 
 TEST(ShippedLevelFrame, ShowsSkyTheCourseTheVehicleAndTheLevelLabel) {
-  testing_support::TempDir data;
+  rt::testing::TempFolder data;
   ASSERT_TRUE(KeyValueStore::Open(data.path() / "store.sqlite"));
   const fs::path previousAssets = AssetFolder::Path();
   AssetFolder::Set(fs::path(SLINGSHOT_SOURCE_DIR) / "assets");

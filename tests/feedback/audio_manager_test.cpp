@@ -10,7 +10,7 @@
 #include "runtime/audio/synth_clips.h"
 #include "runtime/core/random.h"
 #include "runtime/storage/key_value_store.h"
-#include "runtime/storage/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/test_world.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/storage/key_value_store.h"
-#include "runtime/storage/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/test_world.h"
 
 namespace game::testing {

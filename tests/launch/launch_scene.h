@@ -15,7 +15,7 @@
 #include "runtime/audio/audio_observer.h"
 #include "runtime/audio/audio_output.h"
 #include "runtime/rope/rope_solver.h"
-#include "runtime/storage/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/test_world.h"
 
 namespace launch_testing {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runtime/storage/data_folder.h"
-#include "runtime/storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 class SaveFolder {
  public:

@@ -1,10 +1,8 @@
 #include "persistence/saving_system.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "persistence/player_stats.h"
 #include "persistence/save_folder.h"
 #include "runtime/core/log.h"
+#include "support/kill_midway.h"
 
 namespace {
 
@@ -156,26 +155,16 @@ TEST_F(SavingSystemTest, AFailedSaveLeavesThePreviousSaveWholeAndSaysWhy) {
 
 TEST_F(SavingSystemTest, AProcessKilledWhileSavingLeavesTheLastWholeSave) {
   for (int kill = 0; kill < 10; ++kill) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
-      PlayerStats stats;
-      for (int i = 1;; ++i) {
-        stats.health = i * 1000;
-        stats.Save();
-        if (i == 1 && ::write(ready[1], "r", 1) != 1) ::_exit(1);
-      }
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    ::usleep(static_cast<useconds_t>(kill * 700));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    rt::testing::KillMidway(
+        [](const std::function<void()>& saved) {
+          PlayerStats stats;
+          for (int i = 1;; ++i) {
+            stats.health = i * 1000;
+            stats.Save();
+            saved();
+          }
+        },
+        static_cast<useconds_t>(kill * 700));
 
     log.Clear();
     const int health = SavingSystem<PlayerStats>::LoadJsonData().health;

@@ -12,7 +12,7 @@
 #include "runtime/core/log.h"
 #include "runtime/storage/json_file.h"
 #include "runtime/storage/key_value_store.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace reliability {
 namespace {
@@ -71,7 +71,7 @@ void ExpectRollbackJournal(const fs::path& store) {
 }
 
 TEST(CrashHarnessTest, EveryStartAfterAKillFindsTheLastSaveOrTheOneBefore) {
-  testing_support::TempDir data;
+  rt::testing::TempFolder data;
   const int kills = CountFromEnv("SLINGSHOT_CRASH_KILLS", 100);
   std::mt19937 random(20240613);
   int last = 0;

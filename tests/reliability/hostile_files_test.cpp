@@ -9,7 +9,7 @@
 #include "runtime/assets/scene_file.h"
 #include "runtime/core/log.h"
 #include "runtime/storage/data_folder.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 #include "support/test_world.h"
 
 namespace reliability {
@@ -53,7 +53,7 @@ std::string LoadAsSaveFile(const fs::path& file) {
 class HostileFileTest : public ::testing::TestWithParam<HostileFile> {};
 
 TEST_P(HostileFileTest, IsTurnedAwayWithAMessageNamingTheFile) {
-  testing_support::TempDir dir;
+  rt::testing::TempFolder dir;
   const fs::path file = dir.path() / GetParam().fileName;
   std::ofstream(file, std::ios::binary) << GetParam().bytes;
   std::string error;

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "e2e/game_run.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace reliability {
 namespace {
@@ -49,7 +49,7 @@ class MissingManagerTest : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(MissingManagerTest, TheGameNamesItAndTheCallerOnceAndPlaysOn) {
   const MissingCase& c = GetParam();
-  testing_support::TempDir dir;
+  rt::testing::TempFolder dir;
   nlohmann::json level = nlohmann::json::parse(std::ifstream(e2e::SceneFile(c.scene)));
   for (auto& object : level["objects"]) DropComponents(object, c.manager);
   if (*c.extraObject) level["objects"].push_back(nlohmann::json::parse(c.extraObject));

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace reliability {
 
@@ -25,7 +25,7 @@ class SmallDisk {
   bool MakeReadOnly();
 
  private:
-  testing_support::TempDir dir_;
+  rt::testing::TempFolder dir_;
   bool mounted_ = false;
   std::string reason_;
 };

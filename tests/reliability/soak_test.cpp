@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "reliability/game_process.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace reliability {
 namespace {
@@ -28,7 +28,7 @@ TEST(SoakTest, LevelAfterLevelNothingPilesUp) {
   const int levels = CountFromEnv("SLINGSHOT_SOAK_LEVELS", 100);
   // Under the sanitizers the allocator takes a hundred levels or more to settle; half the run, at most 200.
   const int warmUp = std::min(levels / 2, 200);
-  testing_support::TempDir data;
+  rt::testing::TempFolder data;
   // Freed memory goes back at once, so resident memory shows what the game holds, not the sanitizer's quarantine.
   const char* old = std::getenv("ASAN_OPTIONS");
   const std::string saved = old ? old : "";

@@ -6,7 +6,7 @@
 
 #include "runtime/assets/registry.h"
 #include "support/test_world.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 using namespace rt;
 
@@ -45,7 +45,7 @@ class SceneFiles : public ::testing::Test {
     if (r.ok) scene.Activate();
     return r;
   }
-  testing_support::TempDir dir;
+  rt::testing::TempFolder dir;
   testing_support::TestWorld world;
 };
 

@@ -10,7 +10,7 @@
 #include "runtime/audio/audio_clip_field.h"
 #include "runtime/audio/audio_output.h"
 #include "runtime/audio/synth_clips.h"
-#include "runtime/storage/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/test_world.h"
 
 namespace rt {

@@ -9,7 +9,7 @@
 
 #include "runtime/core/log.h"
 #include "runtime/storage/data_folder.h"
-#include "runtime/storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace rt {
 namespace {

@@ -1,53 +1,26 @@
 // A process killed in the middle of saving must leave the previous or the next
 // state whole: never a mix, never an empty or unreadable file.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <functional>
 #include <random>
 
 #include "runtime/core/log.h"
 #include "runtime/storage/json_file.h"
 #include "runtime/storage/key_value_store.h"
-#include "runtime/storage/temp_folder.h"
+#include "support/kill_midway.h"
+#include "support/temp_folder.h"
 
 namespace rt {
 namespace {
 
+using testing::KillMidway;
 using testing::TempFolder;
 
 constexpr int kKills = 30;
 constexpr int kKeys = 8;
 
-// Runs `saveLoop` in a child process and kills it with SIGKILL at a random
-// moment after its first whole save. The loop calls `saved` after each save.
-void KillMidway(const std::function<void(const std::function<void()>& saved)>& saveLoop, std::mt19937& random) {
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(ready[0]);
-    Log::SetStderrEnabled(false);
-    bool told = false;
-    saveLoop([&] {
-      if (!told && ::write(ready[1], "r", 1) == 1) told = true;
-    });
-    ::_exit(0);
-  }
-  ::close(ready[1]);
-  char byte = 0;
-  const bool started = ::read(ready[0], &byte, 1) == 1;
-  ::close(ready[0]);
-  if (started) ::usleep(std::uniform_int_distribution<useconds_t>(0, 15000)(random));
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(started) << "the saving process stopped before its first save";
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ran out of work before it was killed";
-}
+// Up to 15 ms after the first whole save.
+useconds_t Delay(std::mt19937& random) { return std::uniform_int_distribution<useconds_t>(0, 15000)(random); }
 
 TEST(CrashSafetyTest, AKilledStoreSaveLeavesOneWholeGeneration) {
   TempFolder folder;
@@ -67,7 +40,7 @@ TEST(CrashSafetyTest, AKilledStoreSaveLeavesOneWholeGeneration) {
             if (KeyValueStore::Save()) saved();
           }
         },
-        random);
+        Delay(random));
 
     MemoryLog log;
     ASSERT_TRUE(KeyValueStore::Open(file));
@@ -99,7 +72,7 @@ TEST(CrashSafetyTest, AKilledJsonWriteLeavesTheOldOrTheNewFileWhole) {
           for (int g = last + 1; g < 1'000'000; ++g)
             if (JsonFile::WriteJson(file, record(g))) saved();
         },
-        random);
+        Delay(random));
 
     std::string error;
     const auto json = JsonFile::ReadJson(file, &error);

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "runtime/core/log.h"
-#include "runtime/storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace rt {
 namespace {

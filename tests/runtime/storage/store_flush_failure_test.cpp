@@ -2,7 +2,7 @@
 
 #include "runtime/core/log.h"
 #include "runtime/storage/key_value_store.h"
-#include "runtime/storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace rt {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/storage/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
