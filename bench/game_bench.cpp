@@ -11,7 +11,7 @@
 namespace {
 
 constexpr double kReplaySeconds = 30;
-constexpr int kReplayRuns = 3;  // of each kind; each frame keeps its cheapest run, which filters out a busy machine
+constexpr int kReplayRuns = 5;  // of each kind; each frame keeps its cheapest run, which filters out a busy machine
 
 // Deterministic replays repeat frame for frame; each frame keeps the least CPU any run spent on it, the game's
 // from the runs that time the game, the raw copy's from the runs that time the copy, and its phase split from
