@@ -165,6 +165,7 @@ TEST_F(SavingSystemTest, AProcessKilledWhileSavingLeavesTheLastWholeSave) {
           }
         },
         static_cast<useconds_t>(kill * 700));
+    if (HasFatalFailure()) return;
 
     log.Clear();
     const int health = SavingSystem<PlayerStats>::LoadJsonData().health;
