@@ -96,8 +96,7 @@ bool Engine::LoadSceneNow(int buildIndex) {
 Scene& Engine::UseEmptyScene(const std::string& name) {
   for (auto* s : systems_) s->SceneUnloading(*active_);
   active_->Unload();
-  active_ = std::make_unique<Scene>(name, -1);
-  activeStarts_ = {};
+  SetActive(std::make_unique<Scene>(name, -1));
   return *active_;
 }
 
@@ -149,8 +148,7 @@ bool Engine::BuildScene(int buildIndex) {
     scene->Unload();
     return false;
   }
-  active_ = std::move(scene);
-  activeStarts_ = {};
+  SetActive(std::move(scene));
   return true;
 }
 
@@ -161,14 +159,18 @@ void Engine::ChangeScene() {
   active_->Unload();
   scheduler_.DropFinished();
   if (!BuildScene(index)) {
-    active_ = std::make_unique<Scene>("Empty", -1);
-    activeStarts_ = {};
+    SetActive(std::make_unique<Scene>("Empty", -1));
     return;
   }
   ++loadCount_;
   for (auto* s : systems_) s->SceneLoaded(*active_);
   active_->Activate();
   if (onSceneLoaded) onSceneLoaded(*active_);
+}
+
+void Engine::SetActive(std::unique_ptr<Scene> scene) {
+  active_ = std::move(scene);
+  activeStarts_ = {};  // the places it watched were the old scene's
 }
 
 void Engine::RunStarts() {

@@ -106,6 +106,7 @@ class Engine {
  private:
   void ChangeScene();
   bool BuildScene(int buildIndex);
+  void SetActive(std::unique_ptr<Scene> scene);  // the new active scene, with a fresh start watch
   void RunStarts();
   void RunFixedSteps();
   void Lap(FramePhase phase);
@@ -148,7 +149,7 @@ class Engine {
   };
   std::vector<DestroyRequest> destroys_;
   std::vector<Component*> walk_;  // the components of the step being walked
-  StartWatch persistentStarts_, activeStarts_;  // reset whenever the active scene is replaced
+  StartWatch persistentStarts_, activeStarts_;
 };
 
 template <class F>
