@@ -13,11 +13,21 @@ using rt::Json;
 
 namespace {
 
-Json ShippedLevel(const std::string& file) {
-  std::ifstream in(std::string(SLINGSHOT_SOURCE_DIR) + "/assets/scenes/" + file);
+Json ReadJson(const std::string& path) {
+  std::ifstream in(std::string(SLINGSHOT_SOURCE_DIR) + "/" + path);
   std::stringstream text;
   text << in.rdbuf();
   return Json::parse(text.str());
+}
+
+Json ShippedLevel(const std::string& file) { return ReadJson("assets/scenes/" + file); }
+
+// The scenes of the build list, as "scenes/level01.json".
+std::vector<std::string> BuildList() {
+  const Json list = ReadJson("assets/build_list.json");
+  std::vector<std::string> out;
+  for (auto& s : list["scenes"]) out.push_back(s.get<std::string>());
+  return out;
 }
 
 Json& Object(Json& scene, const std::string& name) {
@@ -50,9 +60,37 @@ bool Mentions(const std::vector<std::string>& findings, const std::string& text)
   return false;
 }
 
-TEST(SceneValidator, EveryShippedLevelPasses) {
-  for (const char* file : {"level01.json", "level03.json", "level05.json", "level07.json"})
-    EXPECT_TRUE(Findings(ShippedLevel(file)).empty()) << file;
+TEST(SceneValidator, EverySceneOfTheBuildListPasses) {
+  for (const std::string& file : BuildList()) {
+    std::vector<std::string> findings = Findings(ReadJson("assets/" + file));
+    EXPECT_TRUE(findings.empty()) << file << ": " << (findings.empty() ? "" : findings[0]);
+  }
+}
+
+// Copies of levels as they once shipped, each with faults a player met: the swerve tutorial, the praise text and
+// the booster flames never showed, a boarded stack bot sat upside down, the gate's door never opened.
+TEST(SceneValidator, ReportsEveryFaultOfTheLevelsAsTheyOnceShipped) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"level01.json",
+       {"Canvas Swerve: TutorialActivator sits on an object that is inactive at load",
+        "Managers: TextSpawner puts its copies under the scene root, outside every canvas",
+        "Canvas Praise/Praise Template: AwesomeText has no currentText",
+        "Vehicle/Boosters/Flame 0: starts inactive and nothing in the scene switches it on",
+        "Vehicle/Boosters/Flame 1: starts inactive"}},
+      {"level03.json",
+       {"Stack 1/Stacky Bot: StackyBot's finalRotation (-180, 180, 0) turns the seated bot's up axis to (",
+        "it sits upside down"}},
+      {"level06.json",
+       {"Gate/Hinge: nothing sets doorMechBool: the door is only ever driven closed",
+        "Stack 1/Stacky Bot: StackyBot's finalRotation", "Vehicle/Boosters/Flame 0"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> findings = Findings(ReadJson(std::string("tests/game/fixtures/old_scenes/") + c.file));
+    for (const std::string& text : c.expected) EXPECT_TRUE(Mentions(findings, text)) << c.file << ": " << text;
+  }
 }
 
 TEST(SceneValidator, EachCheckFiresOnABrokenCopy) {
@@ -91,6 +129,39 @@ TEST(SceneValidator, EachCheckFiresOnABrokenCopy) {
       {"one hit sound",
        [](Json& s) { Component(Object(s, "Audio"), "AudioManager")["hitEffectSounds"] = {"thud"}; },
        "has 1 hit sounds, it needs 2"},
+      {"a release list longer than the bots that board before the launch",
+       [](Json& s) {
+         Component(Object(s, "Managers"), "BotsManager")["botsRigidbody"] = {"Bot 0", "Bot 1", "Bot 2", "Bot 0"};
+       },
+       "the release list holds 4 bodies but the bookings before the launch bring the filled seats to 1..3: the "
+       "slingshot never arms"},
+      {"an empty release list",
+       [](Json& s) { Component(Object(s, "Managers"), "BotsManager")["botsRigidbody"] = Json::array(); },
+       "the release list holds 0 bodies but the bookings before the launch bring the filled seats to 1..3"},
+      {"no bot boards before the launch",
+       [](Json& s) {
+         for (const char* bot : {"Bot 0", "Bot 1", "Bot 2"})
+           Object(s, bot)["overrides"][""]["Bot"]["botState"] = "wandering";
+       },
+       "no bot books a seat before the launch: the slingshot never arms"},
+      {"a pull without its target",
+       [](Json& s) { Component(Object(s, "Slingshot"), "PullObject")["targetObject"] = nullptr; },
+       "Slingshot: PullObject has no targetObject"},
+      {"the swerve activator on its own hidden canvas",
+       [](Json& s) {
+         auto& comps = Object(s, "Canvas InGame")["components"];
+         Json activator = comps.back();
+         comps.erase(comps.end() - 1);
+         Object(s, "Canvas Swerve")["components"].push_back(activator);
+       },
+       "Canvas Swerve: TutorialActivator sits on an object that is inactive at load"},
+      {"a boost flame switched off inside the boosters",
+       [](Json& s) {
+         for (auto& c : Object(s, "Vehicle")["children"])
+           if (c["name"] == "Boosters") c["children"][1]["active"] = false;
+       },
+       "Vehicle/Boosters/Flame 1: starts inactive and nothing in the scene switches it on, so it never shows when "
+       "the boost pad"},
       {"rig without the floating state",
        [](Json& s) {
          Object(s, "Bot 0")["overrides"][""]["Animator"] = {{"controller", {{"states", {{{"name", "Idle"}}}}}}};
