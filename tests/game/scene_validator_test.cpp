@@ -42,6 +42,38 @@ Json& Component(Json& object, const std::string& type) {
   throw std::runtime_error("no component " + type);
 }
 
+// Visits every object of a scene with its path.
+void EachObject(Json& scene, const std::function<void(Json&, const std::string&)>& visit) {
+  std::function<void(Json&, const std::string&)> walk = [&](Json& objects, const std::string& parent) {
+    for (auto& o : objects) {
+      const std::string path = parent + o.value("name", "");
+      if (!o.contains("components")) o["components"] = Json::array();
+      visit(o, path);
+      if (o.contains("children")) walk(o["children"], path + "/");
+    }
+  };
+  walk(scene["objects"], "");
+}
+
+std::string PathOfComponent(Json& scene, const std::string& type) {
+  std::string found;
+  EachObject(scene, [&](Json& o, const std::string& path) {
+    for (auto& c : o["components"])
+      if (c["type"] == type && found.empty()) found = path;
+  });
+  return found;
+}
+
+// The first level of the build list with a door, as "level06.json".
+const char* DoorLevel() {
+  static std::string file;
+  for (const std::string& entry : BuildList()) {
+    Json scene = ReadJson("assets/" + entry);
+    if (file.empty() && !PathOfComponent(scene, "DoorMechanism").empty()) file = entry.substr(entry.find('/') + 1);
+  }
+  return file.c_str();
+}
+
 std::vector<std::string> Findings(const Json& scene) {
   testing_support::TestWorld world;
   rt::AssetFolder::Set(std::string(SLINGSHOT_SOURCE_DIR) + "/assets");
@@ -98,6 +130,7 @@ TEST(SceneValidator, EachCheckFiresOnABrokenCopy) {
     const char* what;
     std::function<void(Json&)> breakIt;
     const char* expected;
+    const char* file = "level01.json";
   } cases[] = {
       {"no audio manager",
        [](Json& s) {
@@ -162,6 +195,24 @@ TEST(SceneValidator, EachCheckFiresOnABrokenCopy) {
        },
        "Vehicle/Boosters/Flame 1: starts inactive and nothing in the scene switches it on, so it never shows when "
        "the boost pad"},
+      {"a door opener that nothing switches on",
+       [](Json& s) {
+         const std::string opener = PathOfComponent(s, "DoorMechanism");
+         EachObject(s, [&](Json& o, const std::string&) {
+           auto& comps = o["components"];
+           for (auto c = comps.begin(); c != comps.end();)
+             c = (*c)["type"] == "AutoActivator" && c->value("target", "") == opener ? comps.erase(c) : c + 1;
+         });
+       },
+       "DoorMechanism sits on an object that is inactive at load and nothing switches it on", DoorLevel()},
+      {"a door that is only driven closed",
+       [](Json& s) {
+         EachObject(s, [](Json& o, const std::string&) {
+           for (auto& c : o["components"])
+             if (c["type"] == "DoorMechanism") c["doorMechBool"] = false;
+         });
+       },
+       "nothing sets doorMechBool: the door is only ever driven closed", DoorLevel()},
       {"rig without the floating state",
        [](Json& s) {
          Object(s, "Bot 0")["overrides"][""]["Animator"] = {{"controller", {{"states", {{{"name", "Idle"}}}}}}};
@@ -169,7 +220,7 @@ TEST(SceneValidator, EachCheckFiresOnABrokenCopy) {
        "has no state \"Floating\""},
   };
   for (auto& c : cases) {
-    Json scene = ShippedLevel("level01.json");
+    Json scene = ShippedLevel(c.file);
     c.breakIt(scene);
     std::vector<std::string> findings = Findings(scene);
     EXPECT_TRUE(Mentions(findings, c.expected)) << c.what << ": " << (findings.empty() ? "no findings" : findings[0]);
