@@ -8,6 +8,7 @@ FUZZ_SECONDS ?= 60
 WEB_DIR := build/web
 WEB_BUILD_DIR := build/web-build
 WEB_PORT ?= 8080
+WEB_BIND ?= 127.0.0.1
 
 .PHONY: play test build-release build-test bench clean web serve test-web
 
@@ -40,14 +41,16 @@ web:
 	  -DSLINGSHOT_WEB_OUT=$(CURDIR)/$(WEB_DIR) >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 
-# Serves build/web on localhost (a phone on the same machine's network needs the host's address instead).
+# Serves build/web on localhost; WEB_BIND=0.0.0.0 lets a phone on the same network reach it.
 serve:
 	@test -f $(WEB_DIR)/index.html || { echo "no page yet: run make web"; exit 1; }
-	cd $(WEB_DIR) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	cd $(WEB_DIR) && python3 -m http.server $(WEB_PORT) --bind $(WEB_BIND)
 
 # The page played in headless Chromium; skipped when there is no web build.
 test-web:
-	@if [ -f $(WEB_DIR)/index.html ]; then node web/test/browser-test.mjs $(WEB_DIR) $(TEST_DIR)/slingshot; \
+	@if [ -f $(WEB_DIR)/index.html ]; then \
+	  [ -d web/node_modules/puppeteer-core ] || (cd web && npm ci --no-audit --no-fund --loglevel=error); \
+	  node web/test/browser-test.mjs $(WEB_DIR) $(TEST_DIR)/slingshot; \
 	else echo "browser test skipped: no web build in $(WEB_DIR) (make web builds it)"; fi
 
 clean:

@@ -106,6 +106,11 @@ function median(values) {
 async function playAndReload(browser, url, figures) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  // The vibration calls the game makes, as a phone would feel them.
+  await page.evaluateOnNewDocument(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
   const log = watchConsole(page);
   await page.goto(url);
 
@@ -138,6 +143,9 @@ async function playAndReload(browser, url, figures) {
     await page.screenshot({ path: join(tmpdir(), 'slingshot-web-level1.png') });
     return;
   }
+  const vibrations = await page.evaluate(() => window.vibrations);
+  check('the phone vibrates during the level', vibrations.length > 0 && vibrations.every((ms) => ms > 0),
+        `${vibrations.length} pulses`);
   const work = await page.evaluate(() => window.slingshotFrames.work.slice(-300));
   const frames = await page.evaluate(() => new Promise((done) => {
     const times = [];
