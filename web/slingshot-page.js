@@ -69,7 +69,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     setStatus: (text) => { status.textContent = text; status.style.display = text ? 'block' : 'none'; },
-    slingshotPersist: persist,
+    persistDataFolder: persist,  // called by the game after each durable save
     slingshotFrame: (frame, workMs) => {
       const f = window.slingshotFrames;
       if (frame === 0) {

@@ -4,7 +4,7 @@
 // outcome in the browser as in the native game. Prints the figures it measured and "N passed, N failed".
 //   node web/test/browser-test.mjs PAGE_DIR [NATIVE_SLINGSHOT]
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -193,8 +193,8 @@ async function storageRefused(browser, url) {
 
 // One input script, replayed natively and in the page: the outcome lines agree.
 async function replayParity(browser, url) {
-  if (!native) {
-    console.log('skip - replay parity: no native slingshot given');
+  if (!native || !existsSync(native)) {
+    console.log(`skip - replay parity: no native slingshot${native ? ' at ' + native : ' given'}`);
     return;
   }
   const script = JSON.stringify({ events: [

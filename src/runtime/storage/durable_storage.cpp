@@ -10,7 +10,7 @@ void DurableStorage::Saved() {
 #if defined(__EMSCRIPTEN__)
   // The page's script owns the IndexedDB mount; it has no such call when the data folder is in memory only.
   EM_ASM({
-    if (Module.slingshotPersist) Module.slingshotPersist();
+    if (Module.persistDataFolder) Module.persistDataFolder();
   });
 #endif
 }
