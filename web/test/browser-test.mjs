@@ -227,7 +227,7 @@ async function replayParity(browser, url) {
       JSON.stringify(mine.bots.map((b) => b.state)) === JSON.stringify(theirs.bots.map((b) => b.state));
     check('a replay gives the same outcome in the browser as natively', same,
           `native ${mine && mine.outcome}/${mine && mine.botsLanded}, browser ${theirs && theirs.outcome}/${theirs && theirs.botsLanded}`);
-    // Where the two traces part: the browser's maths library rounds a few functions differently.
+    // Where the two traces part: the two builds' maths libraries round a few functions differently.
     const ours = nativeText.split('\n').filter((l) => l.startsWith('{'));
     const browsers = log.lines.filter((l) => l.startsWith('{'));
     let agreeing = 0;
