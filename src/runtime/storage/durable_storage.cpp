@@ -8,7 +8,7 @@ namespace rt {
 
 void DurableStorage::Saved() {
 #if defined(__EMSCRIPTEN__)
-  // The page's script owns the IndexedDB mount; it has no such call when the data folder is in memory only.
+  // The page's script owns the IndexedDB mount and writes the folder through (or, without storage, does nothing).
   EM_ASM({
     if (Module.persistDataFolder) Module.persistDataFolder();
   });
