@@ -216,10 +216,10 @@ async function replayParity(browser, url) {
       '--input', join(folder, 'input.json'), '--seconds', '25', '--trace', '-', '--data-dir', folder,
       '--assets', join(root, 'assets')], { encoding: 'utf8', maxBuffer: 64 << 20, stdio: ['ignore', 'pipe', 'ignore'] });
     const page = await browser.newPage();
-    await page.evaluateOnNewDocument((text) => { window.slingshotFiles = { '/tmp/input.json': text }; }, script);
+    await page.evaluateOnNewDocument((text) => { window.slingshotFiles = { '/input.json': text }; }, script);
     const log = watchConsole(page);
-    const args = 'replay --scene /assets/scenes/level01.json --input /tmp/input.json --seconds 25 --trace - ' +
-      '--data-dir /tmp/replay-data';  // a fresh folder, as the native run's
+    const args = 'replay --scene /assets/scenes/level01.json --input /input.json --seconds 25 --trace - ' +
+      '--data-dir /replay-data';  // a fresh folder, as the native run's
     await page.goto(url + '?args=' + encodeURIComponent(args));
     await log.waitFor((l) => l.includes('"outcome"'), 120000);
     const mine = outcomeOf(nativeText), theirs = outcomeOf(log.lines.join('\n'));
