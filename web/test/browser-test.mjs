@@ -178,17 +178,33 @@ async function playAndReload(browser, url, figures) {
   await page.close();
 }
 
-// A browser that refuses storage: the page says so once and the game plays on.
-async function storageRefused(browser, url) {
-  const page = await browser.newPage();
+// A browser that refuses storage, or has no room left: the page says so once and the game plays on.
+const storageFaults = [
+  { name: 'without IndexedDB', notice: /keeps no storage/,
+    fault: () => Object.defineProperty(window, 'indexedDB', { value: undefined }) },
+  { name: 'with IndexedDB full', notice: /could not be stored/,
+    fault: () => {
+      IDBObjectStore.prototype.put = () => { throw new DOMException('the disk is full', 'QuotaExceededError'); };
+    } },
+];
+
+async function storageRefused(browser, url, fault) {
+  const context = await browser.createBrowserContext();  // storage of its own: a first visit
+  const page = await context.newPage();
   await page.setViewport(viewport);
-  await page.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+  await page.evaluateOnNewDocument(fault.fault);
   const log = watchConsole(page);
   await page.goto(url);
   const playing = Boolean(await log.waitFor((l) => /^scene 1 /.test(l), 60000));
+  await page.waitForFunction(() => document.getElementById('notice').style.display === 'block', { timeout: 10000 })
+    .catch(() => {});
   const notice = await page.$eval('#notice', (n) => (n.style.display === 'block' ? n.textContent : ''));
-  check('without storage the game plays on and says so', playing && /no storage/.test(notice), notice || 'no notice');
-  await page.close();
+  const framesBefore = await page.evaluate(() => window.slingshotFrames.work.length);
+  await sleep(1500);
+  const goesOn = await page.evaluate(() => window.slingshotFrames.work.length) > framesBefore;
+  check(`${fault.name} the game plays on and says so`, playing && goesOn && fault.notice.test(notice),
+        notice || 'no notice');
+  await context.close();
 }
 
 // One input script, replayed natively and in the page: the outcome lines agree.
@@ -252,7 +268,7 @@ const site = await serve(pageDir);
 const { browser, close } = await launchChromium(puppeteer);
 try {
   await playAndReload(browser, site.url, figures);
-  await storageRefused(browser, site.url);
+  for (const fault of storageFaults) await storageRefused(browser, site.url, fault);
   await replayParity(browser, site.url);
 } finally {
   await close();
