@@ -1,14 +1,11 @@
 #include "runtime/audio/audio_device.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
 #include <unordered_map>
 
+#include "runtime/audio/al_api.h"
 #include "runtime/audio/audio_player.h"
 #include "runtime/core/log.h"
 

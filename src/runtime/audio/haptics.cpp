@@ -3,6 +3,9 @@
 #include "runtime/core/listeners.h"
 
 #include <SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -88,10 +91,15 @@ void Haptics::Play(Kind kind) {
   if (s.record.size() >= kRecordLimit) s.record.erase(s.record.begin(), s.record.begin() + kRecordLimit / 2);
   s.record.push_back(pulse);
   if (s.rumbleEnabled) {
+#if defined(__EMSCRIPTEN__)
+    // In the browser the phone's own motor, where the browser offers the vibration call.
+    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, RumbleFor(kind).ms);
+#else
     if (SDL_GameController* c = Controller()) {
       Rumble r = RumbleFor(kind);
       SDL_GameControllerRumble(c, r.low, r.high, r.ms);  // a controller without motors reports -1: nothing to do
     }
+#endif
   }
   s.listeners.Notify(pulse);
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "runtime/render/gl_api.h"
 #include <glm/glm.hpp>
 
 namespace rt {

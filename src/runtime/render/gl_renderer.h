@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "runtime/render/gl_api.h"
 
 #include "runtime/render/renderer.h"
 

@@ -1,8 +1,8 @@
 #include "runtime/render/gl_shaders.h"
 
-namespace rt::shaders {
+#include "runtime/render/gl_api.h"
 
-#define RT_GLSL_HEADER "#version 330 core\n"
+namespace rt::shaders {
 
 // Sky colour by direction and distance fog, shared by every 3D program.
 #define RT_GLSL_ATMOSPHERE                                                          \

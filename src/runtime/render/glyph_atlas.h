@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "runtime/render/gl_api.h"
 #include <glm/glm.hpp>
 
 #include "runtime/render/render_types.h"

@@ -1,6 +1,6 @@
 #pragma once
 // An offscreen framebuffer of a chosen size: multisampled drawing, resolved for reading back.
-#include <epoxy/gl.h>
+#include "runtime/render/gl_api.h"
 #include <glm/glm.hpp>
 
 #include "runtime/render/image.h"

@@ -1,7 +1,7 @@
 #include "runtime/render/render_window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "runtime/render/gl_api.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -14,6 +14,23 @@ bool DisplayPresent() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);
 }
+
+#if defined(__EMSCRIPTEN__)
+// The browser's WebGL2 is OpenGL ES 3.0.
+constexpr const char* kContextName = "OpenGL ES 3.0 context";
+void RequestContext() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+}
+#else
+constexpr const char* kContextName = "OpenGL 3.3 core context";
+void RequestContext() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+}
+#endif
 
 char KeyCharacter(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<char>(key);  // SDL letters are lower-case
@@ -54,9 +71,7 @@ bool RenderWindow::Open(const WindowDesc& desc, bool offscreen, bool hidden,
   }
   videoUp_ = true;
   driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  RequestContext();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -71,12 +86,14 @@ bool RenderWindow::Open(const WindowDesc& desc, bool offscreen, bool hidden,
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    error = std::string("OpenGL 3.3 core context (") + driver_ + "): " + SDL_GetError();
+    error = std::string(kContextName) + " (" + driver_ + "): " + SDL_GetError();
     Close();
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+#if !defined(__EMSCRIPTEN__)  // the browser paces frames itself
   SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
+#endif
   offscreen_ = hidden || driver_ == "offscreen";
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);

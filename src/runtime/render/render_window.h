@@ -1,5 +1,6 @@
 #pragma once
-// The SDL2 window and its OpenGL 3.3 core context; offscreen (EGL, no X server) when no display.
+// The SDL2 window and its OpenGL 3.3 core context (OpenGL ES 3.0 in the browser); offscreen (EGL, no X
+// server) when no display.
 #include <memory>
 #include <string>
 
@@ -29,7 +30,7 @@ struct WindowDesc {
 
 class RenderWindow {
  public:
-  // Throws std::runtime_error saying what failed (no video driver, no GL 3.3 context).
+  // Throws std::runtime_error saying what failed (no video driver, no GL context).
   explicit RenderWindow(const WindowDesc& desc = {});
   ~RenderWindow();
   RenderWindow(const RenderWindow&) = delete;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "runtime/core/log.h"
+#include "runtime/storage/durable_storage.h"
 
 namespace rt {
 namespace {
@@ -131,6 +132,7 @@ bool JsonFile::WriteText(const std::filesystem::path& file, std::string_view tex
   }
   if (!SyncFolder(folder))
     return Fail(error, "Wrote " + Quoted(file) + " but its folder could not be synced: " + ErrnoText(errno));
+  DurableStorage::Saved();
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "runtime/core/log.h"
 #include "runtime/storage/data_folder.h"
+#include "runtime/storage/durable_storage.h"
 #include "runtime/storage/store_file.h"
 
 namespace rt {
@@ -163,7 +164,8 @@ bool KeyValueStore::Save() {
     StoreValues ignored;
     saved = state.file.Open(state.path, ignored, error);
   }
-  if (saved && HasUnsavedChanges()) {
+  const bool changed = saved && HasUnsavedChanges();
+  if (changed) {
     if (state.rewriteAll) {
       StoreChanges all;
       for (const auto& [key, value] : state.values) all.emplace(key, value);
@@ -173,6 +175,7 @@ bool KeyValueStore::Save() {
     }
   }
   if (saved) {
+    if (changed) DurableStorage::Saved();
     state.changes.clear();
     state.clearAll = false;
     state.rewriteAll = false;
