@@ -8,11 +8,13 @@ namespace app {
 
 bool ParseInputScript(const std::string& text, const std::string& file, rt::ScriptedInput& script,
                       std::string& error) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = file + ": not valid JSON";
+  rt::JsonFault fault;
+  const std::optional<nlohmann::json> parsed = rt::ParseJson(text, fault);
+  if (!parsed) {
+    error = file + ": " + fault.Describe();
     return false;
   }
+  const nlohmann::json& j = *parsed;
   auto fail = [&](const std::string& pointer, const std::string& expected) {
     error = file + ": " + pointer + ": expected " + expected;
     return false;
