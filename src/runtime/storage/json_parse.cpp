@@ -111,9 +111,13 @@ class BoundedBuilder {
         pointer += "/" + PointerToken(frame.key);
     }
     constexpr std::size_t kKept = 120;
-    if (pointer.size() > 2 * kKept + 4)
-      pointer = pointer.substr(0, kKept) + "/..." + pointer.substr(pointer.size() - kKept);
-    return pointer;
+    if (pointer.size() <= 2 * kKept + 4) return pointer;
+    // Cut at token boundaries, so each end reads as a pointer of its own.
+    std::string head = pointer.substr(0, kKept);
+    std::string tail = pointer.substr(pointer.size() - kKept);
+    if (const auto slash = head.rfind('/'); slash != 0 && slash != std::string::npos) head.erase(slash);
+    if (const auto slash = tail.find('/'); slash != std::string::npos) tail.erase(0, slash);
+    return head + "/..." + tail;
   }
 
   Json& root_;
