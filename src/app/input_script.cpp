@@ -3,16 +3,19 @@
 #include <cmath>
 
 #include "runtime/storage/json_file.h"
+#include "runtime/storage/json_parse.h"
 
 namespace app {
 
 bool ParseInputScript(const std::string& text, const std::string& file, rt::ScriptedInput& script,
                       std::string& error) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = file + ": not valid JSON";
+  rt::JsonFault fault;
+  const std::optional<nlohmann::json> parsed = rt::ParseJson(text, fault);
+  if (!parsed) {
+    error = file + ": " + fault.Describe();
     return false;
   }
+  const nlohmann::json& j = *parsed;
   auto fail = [&](const std::string& pointer, const std::string& expected) {
     error = file + ": " + pointer + ": expected " + expected;
     return false;
@@ -30,9 +33,12 @@ bool ParseInputScript(const std::string& text, const std::string& file, rt::Scri
     if (!e.contains("type") || !e["type"].is_string()) return fail(p + "/type", "\"down\", \"move\", \"up\", \"key\" or \"button\"");
     std::string type = e["type"].get<std::string>();
     auto position = [&](rt::Vec2& out) {
-      if (!e.contains("x") || !e["x"].is_number() || !e.contains("y") || !e["y"].is_number()) return false;
-      out = {e["x"].get<float>(), e["y"].get<float>()};
-      return std::isfinite(out.x) && std::isfinite(out.y);
+      if (!e.contains("x") || !e.contains("y")) return false;
+      const std::optional<float> x = rt::FloatOf(e["x"]);
+      const std::optional<float> y = rt::FloatOf(e["y"]);
+      if (!x || !y) return false;
+      out = {*x, *y};
+      return true;
     };
     rt::Vec2 pos;
     if (type == "down" || type == "move" || type == "up") {

@@ -50,14 +50,16 @@ Json Write(const std::optional<V>& v) {
 // Each Read sets `v` and returns nullptr, or returns what was expected and leaves `v` alone.
 inline const char* Read(const Json& j, int& v) {
   if (!j.is_number_integer()) return "an integer";
-  const auto x = j.get<std::int64_t>();
-  if (x < INT32_MIN || x > INT32_MAX) return "a 32-bit integer";
-  v = static_cast<int>(x);
+  const std::optional<std::int32_t> x = rt::Int32Of(j);
+  if (!x) return rt::kInt32Range;
+  v = *x;
   return nullptr;
 }
 inline const char* Read(const Json& j, float& v) {
   if (!j.is_number()) return "a number";
-  v = static_cast<float>(j.get<double>());
+  const std::optional<float> x = rt::FloatOf(j);
+  if (!x) return rt::kFloatRange;
+  v = *x;
   return nullptr;
 }
 inline const char* Read(const Json& j, bool& v) {

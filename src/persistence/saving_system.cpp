@@ -8,36 +8,25 @@
 #include "runtime/core/log.h"
 #include "runtime/storage/data_folder.h"
 #include "runtime/storage/json_file.h"
+#include "runtime/storage/set_aside.h"
 
 namespace save_files {
 namespace {
 
-std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
+constexpr std::size_t kMaxSaveFileBytes = std::size_t{1} << 20;
+// The "Loaded: " line quotes the file; a record's text is far shorter.
+constexpr std::size_t kMaxLoggedBytes = 4096;
 
-// "<file>.damaged-<n>", the first n not yet used.
-std::filesystem::path SetAside(const std::filesystem::path& file, std::string& error) {
-  std::error_code ec;
-  for (int n = 1;; ++n) {
-    std::filesystem::path aside = file;
-    aside += ".damaged-" + std::to_string(n);
-    if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
-    std::filesystem::rename(file, aside, ec);
-    if (ec) {
-      error = ec.message();
-      return {};
-    }
-    return aside;
-  }
-}
+std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
 
 // `fault` names the file and what is wrong with it.
 void ReportDamage(const std::filesystem::path& file, const std::string& fault) {
   std::string error;
-  const std::filesystem::path aside = SetAside(file, error);
-  if (aside.empty())
+  const std::optional<std::filesystem::path> aside = rt::MoveAside(file, "damaged", error);
+  if (!aside)
     rt::Log::Error("Save file " + fault + "; it could not be kept aside (" + error + ") and a new record is used");
   else
-    rt::Log::Error("Save file " + fault + "; it was kept as " + Quoted(aside) + " and a new record is used");
+    rt::Log::Error("Save file " + fault + "; it was kept as " + Quoted(*aside) + " and a new record is used");
 }
 
 }  // namespace
@@ -62,13 +51,20 @@ std::optional<nlohmann::json> Load(const std::filesystem::path& file) {
     rt::Log::Info("No save data to load");
     return std::nullopt;
   }
+  // A record is a few members; a file far larger is not one, and is not read whole to find that out.
+  std::error_code ec;
+  if (const std::uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > kMaxSaveFileBytes) {
+    ReportDamage(file, Quoted(file) + " holds " + std::to_string(size) + " bytes, more than a record's " +
+                           std::to_string(kMaxSaveFileBytes));
+    return std::nullopt;
+  }
   std::string error;
-  const std::optional<std::string> text = rt::JsonFile::ReadText(file, &error);
+  const std::optional<std::string> text = rt::JsonFile::ReadText(file, &error, kMaxSaveFileBytes);
   if (!text) {
     rt::Log::Error(error + "; a new record is used");
     return std::nullopt;
   }
-  rt::Log::Info("Loaded: " + *text);
+  rt::Log::Info("Loaded: " + rt::Shortened(*text, kMaxLoggedBytes));
   std::optional<nlohmann::json> parsed = rt::JsonFile::Parse(*text, file, &error);
   if (!parsed) {
     ReportDamage(file, error);

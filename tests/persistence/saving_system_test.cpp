@@ -75,6 +75,14 @@ TEST_F(SavingSystemTest, VolumeIsWrittenWithADecimalPointAndInItsShortForm) {
   EXPECT_FLOAT_EQ(loaded.volume, 0.7f);
 }
 
+TEST_F(SavingSystemTest, AVolumeBeyondAFloatKeepsItsDefaultWithOneLine) {
+  WriteBytes(folder / "AudioSettings", R"({"volume":1e300})");
+  AudioSettings loaded;
+  loaded.Load();
+  EXPECT_FLOAT_EQ(loaded.volume, 1.f);
+  EXPECT_EQ(log.Count("member 'volume' is not a number within a float's range"), 1);
+}
+
 struct LoadCase {
   const char* name;
   const char* text;
@@ -92,15 +100,24 @@ TEST_P(SavingSystemLoadTest, LoadsWhatTheFileHoldsAndKeepsDefaultsForTheRest) {
   if (*GetParam().logged) {
     EXPECT_TRUE(log.Contains(GetParam().logged)) << GetParam().logged;
   }
+  int warnings = 0;
+  for (const auto& e : log.entries()) warnings += e.level != rt::LogLevel::Info;
+  EXPECT_LE(warnings, 1) << "one line at most for a member that cannot be read";
   EXPECT_TRUE(fs::exists(folder / "PlayerStats")) << "a readable record stays where it is";
 }
+
+constexpr const char* kOutOfRange = "member 'health' is not an integer from -2147483648 to 2147483647";
 
 const LoadCase kLoadCases[] = {
     {"NoHealthMember", "{}", 100, ""},
     {"UnknownMembersIgnored", R"({"mana":3,"health":55})", 55, ""},
     {"NullLiteral", "null", 100, "player stats intialized"},
     {"HealthOfTheWrongKind", R"({"health":"lots"})", 100, "member 'health' is not an integer"},
-    {"HealthPastThirtyTwoBits", R"({"health":4294967296})", 100, "member 'health' is not a 32-bit integer"},
+    {"HealthPastThirtyTwoBits", R"({"health":4294967296})", 100, kOutOfRange},
+    {"HealthBelowThirtyTwoBits", R"({"health":-2147483649})", 100, kOutOfRange},
+    // The largest unsigned 64-bit number once wrapped to -1.
+    {"HealthOfTheLargestUnsignedInteger", R"({"health":18446744073709551615})", 100, kOutOfRange},
+    {"HealthAtTheEdgeOfThirtyTwoBits", R"({"health":-2147483648})", -2147483647 - 1, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SavingSystemLoadTest, ::testing::ValuesIn(kLoadCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -10,6 +10,7 @@
 #include "reliability/game_process.h"
 #include "reliability/small_disk.h"
 #include "runtime/core/log.h"
+#include "runtime/services/analytics_client.h"
 #include "runtime/storage/data_folder.h"
 #include "runtime/storage/json_file.h"
 #include "runtime/storage/key_value_store.h"
@@ -87,6 +88,34 @@ TEST_F(DiskFaultTest, AFullDiskKeepsTheValuesAndTheOldFilesAndTheNextSaveWritesT
   EXPECT_EQ(rt::KeyValueStore::GetInt("LevelCount"), 2);
   EXPECT_EQ(rt::KeyValueStore::GetFloat("sensitivityX"), 0.5f);
   EXPECT_EQ(SavingSystem<PlayerStats>::LoadJsonData().health, 80);
+}
+
+// The outbox's last page has room for a few lines more: the append that runs past it is cut short.
+TEST_F(DiskFaultTest, AFullDiskLeavesTheOutboxInWholeLinesAndSendsEachEventOnce) {
+  const fs::path outbox = disk.path() / "outbox.jsonl";
+  rt::AnalyticsClient::Reset();
+  rt::AnalyticsClient::SetOutboxPath(outbox);
+  rt::AnalyticsClient::Initialize();
+  rt::AnalyticsClient::NewDesignEvent("before");
+  disk.Fill();
+  rt::MemoryLog log;
+  const int sent = 100;
+  for (int i = 0; i < sent; ++i) rt::AnalyticsClient::NewDesignEvent("while full " + std::to_string(i));
+  EXPECT_GT(rt::AnalyticsClient::pendingCount(), 0u) << "the disk never filled";
+  EXPECT_EQ(log.entries().size(), 1u) << "one error for a run of failed appends";
+  disk.Free();
+  rt::AnalyticsClient::NewDesignEvent("after");
+  EXPECT_EQ(rt::AnalyticsClient::pendingCount(), 0u);
+
+  std::istringstream lines(ReadAll(outbox));
+  int seq = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(event.is_discarded()) << "a part line: " << line;
+    EXPECT_EQ(event["seq"], ++seq) << "an event written twice or lost";
+  }
+  EXPECT_EQ(seq, sent + 2);
+  rt::AnalyticsClient::Reset();
 }
 
 struct FaultCase {

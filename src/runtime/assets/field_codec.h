@@ -2,7 +2,9 @@
 // How a field value is read from scene data, written back, and re-pointed when a subtree is cloned.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 #include "runtime/scene/scene_object.h"
+#include "runtime/storage/json_parse.h"
 
 namespace rt {
 
@@ -58,9 +61,9 @@ template <>
 struct FieldCodec<int> {
   static bool Read(const Json& j, int& v, FieldContext& c) {
     if (!j.is_number_integer()) return c.Fail("an integer");
-    auto x = j.get<int64_t>();
-    if (x < INT32_MIN || x > INT32_MAX) return c.Fail("a 32-bit integer");
-    v = static_cast<int>(x);
+    const std::optional<std::int32_t> x = Int32Of(j);
+    if (!x) return c.Fail(kInt32Range);
+    v = *x;
     return true;
   }
   static Json Write(const int& v) { return v; }
@@ -71,9 +74,9 @@ template <>
 struct FieldCodec<float> {
   static bool Read(const Json& j, float& v, FieldContext& c) {
     if (!j.is_number()) return c.Fail("a number");
-    double d = j.get<double>();
-    if (!std::isfinite(d)) return c.Fail("a finite number");
-    v = static_cast<float>(d);
+    const std::optional<float> x = FloatOf(j);
+    if (!x) return c.Fail(kFloatRange);
+    v = *x;
     return true;
   }
   static Json Write(const float& v) { return v; }
@@ -107,10 +110,9 @@ template <int N>
 bool ReadFloats(const Json& j, float* out, FieldContext& c, const char* expected) {
   if (!j.is_array() || j.size() != N) return c.Fail(expected);
   for (int i = 0; i < N; ++i) {
-    if (!j[static_cast<size_t>(i)].is_number()) return c.Fail(expected);
-    double d = j[static_cast<size_t>(i)].get<double>();
-    if (!std::isfinite(d)) return c.Fail(expected);
-    out[i] = static_cast<float>(d);
+    const std::optional<float> x = FloatOf(j[static_cast<size_t>(i)]);
+    if (!x) return c.Fail(expected);
+    out[i] = *x;
   }
   return true;
 }
@@ -172,7 +174,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
       return c.Fail("one of " + (list.empty() ? std::string("the enumeration's numbers") : list));
     }
     if (!j.is_number_integer()) return c.Fail("an enumeration name or number");
-    v = static_cast<E>(j.get<int>());
+    const std::optional<std::int32_t> x = Int32Of(j);
+    if (!x) return c.Fail(kInt32Range);
+    v = static_cast<E>(*x);
     return true;
   }
   static Json Write(const E& v) {

@@ -1,13 +1,12 @@
 #include "runtime/assets/scene_file.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
+#include "runtime/storage/json_file.h"
 
 namespace rt {
 namespace fs = std::filesystem;
@@ -31,31 +30,15 @@ bool AssetFolder::Discover(const fs::path& executable) {
 namespace {
 
 bool ReadJsonFile(const fs::path& file, Json& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be opened";
+  const std::optional<std::string> text = JsonFile::ReadText(file, &error);
+  if (!text) return false;
+  JsonFault fault;
+  std::optional<Json> value = ParseJson(*text, fault);
+  if (!value) {
+    error = file.string() + ": " + fault.Describe();
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  out = Json::parse(buffer.str(), nullptr, false);
-  if (out.is_discarded()) {
-    // Parse again with exceptions only to learn where it broke.
-    try {
-      Json again = Json::parse(buffer.str());
-      out = std::move(again);
-      return true;
-    } catch (const Json::parse_error& e) {
-      error = file.string() + ": not valid JSON (byte " + std::to_string(e.byte) + ")";
-      return false;
-    } catch (const Json::exception&) {
-      // A number too large for a double is out of range rather than a parse error.
-      error = file.string() + ": not valid JSON (a number out of range)";
-      return false;
-    }
-    error = file.string() + ": not valid JSON";
-    return false;
-  }
+  out = std::move(*value);
   return true;
 }
 
@@ -249,6 +232,18 @@ class Reader {
 
   bool ReadObject(const Json& j, const std::string& file, const std::string& pointer, SceneObject* parent, int depth) {
     if (depth > 16) return Fail(file, pointer, "prefabs nested less than 16 deep (a prefab includes itself?)");
+    // Each file is bounded in nesting, but prefabs inside prefabs add up: the tree is read recursively.
+    if (objectDepth_ >= kMaxObjectDepth)
+      return Fail(file, pointer,
+                  "objects nested at most " + std::to_string(kMaxObjectDepth) + " deep, prefabs included");
+    ++objectDepth_;
+    const bool ok = ReadObjectBody(j, file, pointer, parent, depth);
+    --objectDepth_;
+    return ok;
+  }
+
+  bool ReadObjectBody(const Json& j, const std::string& file, const std::string& pointer, SceneObject* parent,
+                      int depth) {
     if (!j.is_object()) return Fail(file, pointer, "an object");
     for (auto& [key, value] : j.items())
       if (!IsObjectKey(key)) return Fail(file, pointer + "/" + key, "an object key (unknown key '" + key + "')");
@@ -295,7 +290,10 @@ class Reader {
     return true;
   }
 
+  static constexpr int kMaxObjectDepth = 64;
+
   Scene& scene_;
+  int objectDepth_ = 0;
   std::vector<PendingField> pending_;
   std::map<std::string, Json> prefabs_;
   std::string error_;

@@ -2,15 +2,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
-#include <fstream>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "runtime/core/log.h"
 #include "runtime/loop/engine.h"
 #include "runtime/loop/time.h"
 #include "runtime/storage/data_folder.h"
+#include "runtime/storage/set_aside.h"
+#include "runtime/storage/write_all.h"
 
 namespace rt {
 namespace {
@@ -45,18 +55,75 @@ std::string WallClockNow() {
   return out;
 }
 
+// The length of the outbox up to its last whole line: a game killed in the middle of an append, or an append
+// that could not be cut back, leaves a part of a line at the end.
+off_t WholeLinesEnd(int fd, off_t size) {
+  char buffer[4096];
+  off_t end = size;
+  while (end > 0) {
+    const off_t start = std::max<off_t>(0, end - static_cast<off_t>(sizeof buffer));
+    const ssize_t got = ::pread(fd, buffer, static_cast<size_t>(end - start), start);
+    if (got <= 0) return size;  // unreadable: leave it
+    for (ssize_t i = got - 1; i >= 0; --i)
+      if (buffer[i] == '\n') return start + i + 1;
+    end = start;
+  }
+  return 0;
+}
+
+// Appends whole lines or nothing: a failed append is cut back off, so the retry writes each event once.
+bool AppendLines(const std::filesystem::path& path, const std::string& lines) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    ::close(fd);
+    return false;
+  }
+  off_t before = info.st_size;
+  if (const off_t whole = WholeLinesEnd(fd, before); whole != before && ::ftruncate(fd, whole) == 0) {
+    Log::Warning("Analytics outbox '" + path.string() + "' ended in a line cut short (" +
+                 std::to_string(before - whole) + " bytes); that part line was removed");
+    before = whole;
+  }
+  if (!WriteAll(fd, lines)) {
+    const int code = errno;
+    // Should the cut fail too, the next append finds the part line and cuts it then.
+    const bool cut = ::ftruncate(fd, before) == 0;
+    (void)cut;
+    ::close(fd);
+    errno = code;
+    return false;
+  }
+  return ::close(fd) == 0;
+}
+
 // Appends what is not yet in the outbox; on failure keeps it for the next try.
 void Flush() {
   State& s = S();
   if (!s.initialized || s.written == s.events.size()) return;
   std::filesystem::path path = AnalyticsClient::outboxPath();
+  if (const std::optional<std::filesystem::path> target = LinkLeavingFolder(path)) {
+    std::string error;
+    const std::optional<std::filesystem::path> aside = MoveAside(path, "link", error);
+    if (aside)
+      Log::Error("Analytics outbox '" + path.string() + "' is a link to '" + target->string() +
+                 "', outside its folder, which the game does not write through; the link was kept as '" +
+                 aside->string() + "' and a new outbox is started");
+    else if (!s.failureReported)
+      Log::Error("Analytics outbox '" + path.string() + "' is a link to '" + target->string() +
+                 "', outside its folder, and cannot be moved aside (" + error + "); events are kept and retried");
+    if (!aside) {
+      s.failureReported = true;
+      return;
+    }
+  }
   std::string lines;
   for (size_t i = s.written; i < s.events.size(); ++i) lines += AnalyticsClient::ToJsonLine(s.events[i]) + "\n";
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  if (out) out << lines << std::flush;
-  if (!out) {
+  if (!AppendLines(path, lines)) {
     if (!s.failureReported)
-      Log::Error("Analytics outbox '" + path.string() + "' cannot be written; events are kept and retried");
+      Log::Error("Analytics outbox '" + path.string() + "' cannot be written (" + std::strerror(errno) +
+                 "); events are kept and retried");
     s.failureReported = true;
     return;
   }

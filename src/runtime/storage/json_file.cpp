@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
 #include "runtime/core/log.h"
 #include "runtime/storage/durable_storage.h"
+#include "runtime/storage/write_all.h"
 
 namespace rt {
 namespace {
@@ -24,27 +26,7 @@ bool Fail(std::string* error, std::string text) {
 
 std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
 
-// The library's messages start with a "[json.exception.<kind>.<id>] " tag that says nothing to a player.
-std::string Cause(const std::exception& e) {
-  std::string what = e.what();
-  if (const auto end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-    what.erase(0, end + 2);
-  return what;
-}
-
 std::string ErrnoText(int code) { return std::strerror(code); }
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
 
 // Makes the rename itself durable.
 bool SyncFolder(const std::filesystem::path& folder) {
@@ -75,12 +57,23 @@ bool JsonFile::Exists(const std::filesystem::path& file) {
   return std::filesystem::exists(file, ec);
 }
 
-std::optional<std::string> JsonFile::ReadText(const std::filesystem::path& file, std::string* error) {
+std::optional<std::string> JsonFile::ReadText(const std::filesystem::path& file, std::string* error,
+                                              std::size_t maxBytes) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     Fail(error, "Cannot read " + Quoted(file) + ": " + ErrnoText(errno));
     return std::nullopt;
   }
+  auto tooLarge = [&] {
+    ::close(fd);
+    Fail(error, "Cannot read " + Quoted(file) + ": it is larger than " + std::to_string(maxBytes) + " bytes");
+    return std::nullopt;
+  };
+  // The size said up front spares reading a huge file; the count while reading catches one that grows,
+  // or a device that never ends.
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+    return tooLarge();
   std::string text;
   char buffer[16384];
   for (;;) {
@@ -93,6 +86,7 @@ std::optional<std::string> JsonFile::ReadText(const std::filesystem::path& file,
       Fail(error, "Cannot read " + Quoted(file) + ": " + ErrnoText(code));
       return std::nullopt;
     }
+    if (text.size() + static_cast<size_t>(got) > maxBytes) return tooLarge();
     text.append(buffer, static_cast<size_t>(got));
   }
   ::close(fd);
@@ -138,17 +132,15 @@ bool JsonFile::WriteText(const std::filesystem::path& file, std::string_view tex
 
 std::optional<nlohmann::json> JsonFile::Parse(std::string_view text, const std::filesystem::path& file,
                                               std::string* error) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    // Parse errors, and numbers too large for a double (out of range).
-    Fail(error, Quoted(file) + " is not valid JSON: " + Cause(e));
-  }
-  return std::nullopt;
+  JsonFault fault;
+  std::optional<nlohmann::json> value = ParseJson(text, fault);
+  if (!value) Fail(error, Quoted(file) + ": " + fault.Describe());
+  return value;
 }
 
-std::optional<nlohmann::json> JsonFile::ReadJson(const std::filesystem::path& file, std::string* error) {
-  const std::optional<std::string> text = ReadText(file, error);
+std::optional<nlohmann::json> JsonFile::ReadJson(const std::filesystem::path& file, std::string* error,
+                                                 std::size_t maxBytes) {
+  const std::optional<std::string> text = ReadText(file, error, maxBytes);
   if (!text) return std::nullopt;
   return Parse(*text, file, error);
 }
@@ -160,7 +152,7 @@ bool JsonFile::WriteJson(const std::filesystem::path& file, const nlohmann::json
     text = value.dump(indent);
   } catch (const nlohmann::json::exception& e) {
     // Only text that is not UTF-8 fails here.
-    return Fail(error, "Cannot write " + Quoted(file) + ": " + Cause(e));
+    return Fail(error, "Cannot write " + Quoted(file) + ": " + WithoutLibraryTag(e.what()));
   }
   return WriteText(file, text, error);
 }

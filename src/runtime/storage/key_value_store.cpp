@@ -21,8 +21,9 @@ struct StoreState {
   StoreValues values;
   StoreChanges changes;  // since the last good save
   bool clearAll = false;
-  // The file was out of reach when the values were read: the first save writes them all.
-  bool rewriteAll = false;
+  // The file was out of reach at Open: its values are unknown, so nothing may overwrite them until a save
+  // can read them (MergeStored).
+  bool unread = false;
   // Saves keep failing while the disk is full or the folder read-only: that is said once, until a save lands.
   bool failureReported = false;
   std::vector<std::pair<int, StoreObserver>> observers;
@@ -70,10 +71,12 @@ bool KeyValueStore::Open(const std::filesystem::path& file) {
   state.clearAll = false;
   std::string error;
   const bool ok = state.file.Open(state.path, state.values, error);
-  state.rewriteAll = !ok;
+  state.unread = !ok;
   if (!ok) {
     state.values.clear();
-    Log::Error("Settings cannot be loaded: " + error + "; the game starts with empty settings and saves them when it can");
+    Log::Error("Settings cannot be loaded: " + error +
+               "; the game starts with empty settings and leaves the file as it is: once a save can read it, "
+               "the values stored there are kept and this session's settings only fill in the keys it lacks");
   }
   return ok;
 }
@@ -87,7 +90,7 @@ bool KeyValueStore::Close() {
   state.values.clear();
   state.changes.clear();
   state.clearAll = false;
-  state.rewriteAll = false;
+  state.unread = false;
   state.failureReported = false;
   return saved;
 }
@@ -152,33 +155,51 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::HasUnsavedChanges() {
   const StoreState& state = Opened();
-  return state.clearAll || state.rewriteAll || !state.changes.empty();
+  return state.clearAll || state.unread || !state.changes.empty();
+}
+
+// The store could not be read at Open and now can: what it holds was made over earlier sessions and wins over
+// what this session set without seeing it (a level counter of 19 is not set back to 5, nor wiped by a first-run
+// reset); this session's values are added for the keys the file lacks.
+static void MergeStored(StoreState& state, StoreValues stored) {
+  StoreChanges added;
+  for (const auto& [key, value] : state.values)
+    if (stored.find(key) == stored.end()) added.emplace(key, value);
+  const size_t kept = stored.size();
+  state.values = std::move(stored);
+  for (const auto& [key, value] : added) state.values.insert_or_assign(key, *value);
+  state.changes = std::move(added);
+  state.clearAll = false;
+  state.unread = false;
+  auto count = [](size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+  if (kept > 0)
+    Log::Warning("Settings store '" + state.path.string() + "' could be read at last: its " +
+                 count(kept, "stored value") + " are kept, and this session's settings were added for " +
+                 count(state.changes.size(), "key") + " it lacked");
 }
 
 bool KeyValueStore::Save() {
   StoreState& state = Opened();
   std::string error;
   bool saved = true;
-  if (!state.file.IsOpen()) {
-    // What the file may hold now is older than what the game has shown since.
-    StoreValues ignored;
-    saved = state.file.Open(state.path, ignored, error);
+  // A store that SQLite could only read is opened again: its folder or file may be writable by now.
+  if (!state.file.IsOpen() || state.file.IsReadOnly()) {
+    StoreValues stored;
+    saved = state.file.Open(state.path, stored, error);
+    if (saved && state.unread) {
+      MergeStored(state, std::move(stored));
+    } else if (saved && stored.empty()) {
+      // A fresh file took the place of the one read at Open (it was set aside): it needs every value.
+      for (const auto& [key, value] : state.values) state.changes.insert_or_assign(key, value);
+    }
+    // Otherwise the file holds what was read at Open, older than what the game has shown since.
   }
   const bool changed = saved && HasUnsavedChanges();
-  if (changed) {
-    if (state.rewriteAll) {
-      StoreChanges all;
-      for (const auto& [key, value] : state.values) all.emplace(key, value);
-      saved = state.file.Write(true, all, error);
-    } else {
-      saved = state.file.Write(state.clearAll, state.changes, error);
-    }
-  }
+  if (changed) saved = state.file.Write(state.clearAll, state.changes, error);
   if (saved) {
     if (changed) DurableStorage::Saved();
     state.changes.clear();
     state.clearAll = false;
-    state.rewriteAll = false;
     state.failureReported = false;
   } else if (!state.failureReported) {
     state.failureReported = true;

@@ -24,7 +24,9 @@ using StoreObserver = std::function<void(const StoreEvent&)>;
 class KeyValueStore {
  public:
   // Uses `file` from now on (closing the one in use). False when it could not be
-  // opened: the store then runs in memory and each Save tries the file again.
+  // opened: the store then runs in memory and each Save tries the file again; the
+  // first one that can read it keeps the values stored there and adds this
+  // session's only for the keys the file lacks.
   static bool Open(const std::filesystem::path& file);
   // Saves and lets the file go; the app calls it at normal exit.
   static bool Close();
@@ -42,7 +44,8 @@ class KeyValueStore {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   // Writes every change since the last good save; on failure the changes stay
-  // in memory (one error line naming the folder) and the next Save tries again.
+  // in memory (one error line naming the folder) and the next Save tries again,
+  // opening a file that could only be read once more.
   static bool Save();
   static bool HasUnsavedChanges();
 

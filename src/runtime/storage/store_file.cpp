@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "runtime/core/log.h"
+#include "runtime/storage/set_aside.h"
 
 namespace rt {
 namespace {
@@ -82,19 +83,14 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::s
   return std::filesystem::path(file.string() + suffix);
 }
 
-// Moves the file and its side files to "<file>.damaged-<n>", the first n not yet used.
-bool SetAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error) {
-  std::error_code ec;
-  for (int n = 1;; ++n) {
-    aside = WithSuffix(file, ".damaged-" + std::to_string(n));
-    if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) break;
-  }
-  std::filesystem::rename(file, aside, ec);
-  if (ec) {
-    error = ec.message();
-    return false;
-  }
+// Moves the file and its side files to "<file>.<tag>-<n>", the first n not yet used.
+bool SetAside(const std::filesystem::path& file, std::string_view tag, std::filesystem::path& aside,
+              std::string& error) {
+  const std::optional<std::filesystem::path> moved = MoveAside(file, tag, error);
+  if (!moved) return false;
+  aside = *moved;
   // A stale journal left beside a fresh store would be played back into it.
+  std::error_code ec;
   for (const char* side : kSideFiles) {
     const std::filesystem::path from = WithSuffix(file, side);
     if (!std::filesystem::exists(std::filesystem::symlink_status(from, ec))) continue;
@@ -102,6 +98,11 @@ bool SetAside(const std::filesystem::path& file, std::filesystem::path& aside, s
     if (ec) std::filesystem::remove(from, ec);
   }
   return true;
+}
+
+bool IsEmptyFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec;
 }
 
 // SQLITE_OK, SQLITE_CORRUPT for a row this store never writes, or SQLite's read error.
@@ -150,6 +151,8 @@ int LoadRows(sqlite3* db, StoreValues& values, std::string& reason) {
 }  // namespace
 
 StoreFile::~StoreFile() { Close(); }
+
+bool StoreFile::IsReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
 
 void StoreFile::Close() {
   if (db_) sqlite3_close_v2(db_);
@@ -274,15 +277,34 @@ bool StoreFile::Open(const std::filesystem::path& file, StoreValues& values, std
   }
   std::string reason;
   path_ = file;
+  if (const std::optional<std::filesystem::path> target = LinkLeavingFolder(file)) {
+    std::filesystem::path aside;
+    std::string moveError;
+    if (!SetAside(file, "link", aside, moveError)) {
+      error = "settings store '" + file.string() + "' is a link to '" + target->string() +
+              "', outside its folder, and cannot be moved aside: " + moveError;
+      return false;
+    }
+    Log::Error("Settings store '" + file.string() + "' is a link to '" + target->string() +
+               "', outside its folder, which the game does not write through; the link was kept as '" +
+               aside.string() + "' and the game starts with empty settings");
+  }
+  // SQLite takes a file of no bytes for an empty store; there is nothing in it to keep aside.
+  const bool wasEmpty = IsEmptyFile(file);
   const Outcome outcome = TryOpen(file, values, reason);
-  if (outcome == Outcome::Loaded) return true;
+  if (outcome == Outcome::Loaded) {
+    if (wasEmpty)
+      Log::Warning("Settings store '" + file.string() +
+                   "' is an empty file (0 bytes) with no settings in it; the game starts with empty settings");
+    return true;
+  }
   if (outcome == Outcome::Unavailable) {
     error = "settings store '" + file.string() + "' cannot be opened: " + reason;
     return false;
   }
   std::filesystem::path aside;
   std::string moveError;
-  if (!SetAside(file, aside, moveError)) {
+  if (!SetAside(file, "damaged", aside, moveError)) {
     error = "settings store '" + file.string() + "' is damaged (" + reason + ") and cannot be moved aside: " +
             moveError;
     return false;

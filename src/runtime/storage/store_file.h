@@ -26,10 +26,13 @@ class StoreFile {
   StoreFile& operator=(const StoreFile&) = delete;
 
   // Opens or creates the store and reads every value into `values`. A damaged
-  // file is moved aside (one log line) and an empty store takes its place.
+  // file, or a link to a file outside the store's folder, is moved aside (one log
+  // line) and an empty store takes its place.
   // False, with the reason in `error`, when no store could be opened at all.
   bool Open(const std::filesystem::path& file, StoreValues& values, std::string& error);
   bool IsOpen() const { return db_ != nullptr; }
+  // Open, but SQLite could only read the file (a read-only mount, a file without write permission).
+  bool IsReadOnly() const;
   // All of it lands or none of it: clears the store first when `clearAll`.
   bool Write(bool clearAll, const StoreChanges& changes, std::string& error);
   void Close();

@@ -83,6 +83,13 @@ TEST_F(SceneFiles, ABadFileIsRejectedWithTheFileThePlaceAndWhatWasExpected) {
        "level.json: /objects/0/components/0/levle: expected a field of Probe (unknown field 'levle')"},
       {R"({"name": "L", "objects": [{"name": "A", "components": [{"type": "Probe", "level": "high"}]}]})",
        "level.json: /objects/0/components/0/level: expected an integer"},
+      // Once read as -1.
+      {R"({"name": "L", "objects": [{"name": "A", "components": [{"type": "Probe", "level": 18446744073709551615}]}]})",
+       "level.json: /objects/0/components/0/level: expected an integer from -2147483648 to 2147483647"},
+      {R"({"name": "L", "objects": [{"name": "A", "components": [{"type": "Probe", "level": -2147483649}]}]})",
+       "level.json: /objects/0/components/0/level: expected an integer from -2147483648 to 2147483647"},
+      {R"({"name": "L", "objects": [{"name": "A", "position": [0, 1e300, 0]}]})",
+       "level.json: /objects/0/position: expected [x, y, z]"},
       {R"({"name": "L", "objects": [{"name": "A", "components": [{"type": "Probe", "target": "B"}]}]})",
        "level.json: /objects/0/components/0/target: expected an existing object path, not 'B'"},
       {R"({"name": "L", "objects": [{"name": "A", "position": [1, 2]}]})",
@@ -101,6 +108,23 @@ TEST_F(SceneFiles, ABadFileIsRejectedWithTheFileThePlaceAndWhatWasExpected) {
     EXPECT_FALSE(r.ok) << c.json;
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
   }
+}
+
+// Each file is within the nesting bound, but a prefab placed deep in a scene adds its own depth.
+TEST_F(SceneFiles, ObjectsNestedTooDeepThroughPrefabsAreRefused) {
+  auto nested = [](int levels, const std::string& innermost) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "A", "children": [)";
+    text += innermost;
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+  };
+  Write(dir.path() / "prefabs/tower.json", R"({"object": )" + nested(40, R"({"name": "Top"})") + "}");
+  EXPECT_TRUE(Load(R"({"name": "L", "objects": [)" + nested(20, R"({"prefab": "tower"})") + "]}").ok);
+  LoadResult r = Load(R"({"name": "L", "objects": [)" + nested(30, R"({"prefab": "tower"})") + "]}");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("prefabs/tower.json: /object/children/0/children/0"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("expected objects nested at most 64 deep, prefabs included"), std::string::npos) << r.error;
 }
 
 TEST_F(SceneFiles, TheBuildListNamesScenesAndLoadsThem) {

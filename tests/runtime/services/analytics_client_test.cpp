@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,6 +17,28 @@
 namespace rt {
 namespace {
 
+// Lets this process write files up to `bytes` long, as a nearly full disk would: the write that passes the
+// limit is cut short.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(std::uintmax_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(bytes), old_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
 class AnalyticsClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -24,11 +49,21 @@ class AnalyticsClientTest : public ::testing::Test {
     AnalyticsClient::Reset();
     DataFolder::Set({});
   }
+  // Every line, each of which must be whole JSON.
   std::vector<nlohmann::json> Outbox() const {
     std::vector<nlohmann::json> out;
-    std::ifstream in(folder / "outbox.jsonl");
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    std::ifstream in(outbox());
+    for (std::string line; std::getline(in, line);) {
+      out.push_back(nlohmann::json::parse(line, nullptr, false));
+      EXPECT_FALSE(out.back().is_discarded()) << "a part line: " << line;
+    }
     return out;
+  }
+  std::filesystem::path outbox() const { return folder / "outbox.jsonl"; }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& line : Outbox()) names.push_back(line.value("name", ""));
+    return names;
   }
 
   testing::TempFolder folder;
@@ -110,6 +145,46 @@ TEST_F(AnalyticsClientTest, ALongSessionKeepsOnlyTheLatestWrittenEventsInMemoryA
   auto lines = Outbox();
   ASSERT_EQ(lines.size(), static_cast<size_t>(sent));
   for (int i = 0; i < sent; ++i) EXPECT_EQ(lines[static_cast<size_t>(i)]["seq"], i + 1);
+}
+
+TEST_F(AnalyticsClientTest, AnAppendCutShortByAFullDiskLeavesNoPartLineAndSendsNoEventTwice) {
+  AnalyticsClient::Initialize();
+  AnalyticsClient::NewDesignEvent("first");
+  const std::uintmax_t size = std::filesystem::file_size(outbox());
+  {
+    FileSizeLimit limit(size + 40);  // room for a part of the next line only
+    AnalyticsClient::NewDesignEvent("second");
+    AnalyticsClient::NewDesignEvent("third");
+    EXPECT_EQ(AnalyticsClient::pendingCount(), 2u);
+    EXPECT_EQ(std::filesystem::file_size(outbox()), size) << "the part of a line written is cut back off";
+  }
+  AnalyticsClient::NewDesignEvent("fourth");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second", "third", "fourth"}));
+  const auto lines = Outbox();
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]["seq"], i + 1);
+  EXPECT_EQ(log.Count("cannot be written"), 1);
+}
+
+TEST_F(AnalyticsClientTest, APartLineLeftByAKilledRunIsCutOffBeforeTheNextAppend) {
+  testing::WriteBytes(outbox(), "{\"seq\":1,\"type\":\"design\",\"name\":\"earlier\"}\n{\"seq\":2,\"ty");
+  AnalyticsClient::Initialize();
+  AnalyticsClient::NewDesignEvent("next");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"earlier", "next"}));
+  EXPECT_EQ(log.Count(outbox().string()), 1);
+}
+
+TEST_F(AnalyticsClientTest, AnOutboxLinkedOutOfItsFolderIsKeptAsideAndNotWrittenThrough) {
+  testing::TempFolder elsewhere;
+  testing::WriteBytes(elsewhere / "notes.txt", "the player's own file\n");
+  std::filesystem::create_symlink(elsewhere / "notes.txt", outbox());
+  AnalyticsClient::Initialize();
+  AnalyticsClient::NewDesignEvent("one");
+  AnalyticsClient::NewDesignEvent("two");
+  EXPECT_EQ(testing::ReadBytes(elsewhere / "notes.txt"), "the player's own file\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "outbox.jsonl.link-1"));
+  EXPECT_FALSE(std::filesystem::is_symlink(outbox()));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(log.Count((elsewhere / "notes.txt").string()), 1);
 }
 
 }  // namespace

@@ -159,11 +159,15 @@ const Damage kDamages[] = {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StoreDamageTest, AnEmptyFileIsAnEmptyStore) {
+// A first start killed before its first write leaves such a file; it holds nothing to keep aside.
+TEST_F(StoreDamageTest, AnEmptyFileIsAnEmptyStoreAndSaysSo) {
   WriteBytes(file(), "");
   MemoryLog log;
   EXPECT_TRUE(KeyValueStore::Open(file()));
-  EXPECT_TRUE(log.entries().empty());
+  ASSERT_EQ(log.entries().size(), 1u);
+  EXPECT_EQ(log.entries()[0].level, LogLevel::Warning);
+  EXPECT_EQ(LinesNaming(log, file()), 1);
+  EXPECT_NE(log.entries()[0].message.find("empty file"), std::string::npos) << log.entries()[0].message;
   EXPECT_FALSE(std::filesystem::exists(aside(1)));
   KeyValueStore::SetFloat("sensitivityX", 1.5f);
   ASSERT_TRUE(KeyValueStore::Close());
