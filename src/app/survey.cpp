@@ -1,0 +1,112 @@
+#include "app/survey.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "app/autopilot.h"
+#include "app/level_trial.h"
+#include "app/throw_gesture.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kOutcomes = 4;
+
+// A data folder of the survey's own, so the trials neither read nor change the player's settings and progress.
+struct ScratchFolder {
+  fs::path path = fs::temp_directory_path() / ("slingshot-survey-" + std::to_string(::getpid()));
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+struct LevelTally {
+  std::array<int, kOutcomes> counts{};
+  TrialOutcome autopilot = TrialOutcome::MissedZone;
+
+  const char* MostCommonFailure() const {
+    int best = 0;
+    const char* name = "-";
+    for (int k = 1; k < kOutcomes; ++k)
+      if (counts[k] > best) {
+        best = counts[k];
+        name = TrialOutcomeName(static_cast<TrialOutcome>(k));
+      }
+    return name;
+  }
+};
+
+}  // namespace
+
+int RunSurvey(const Options& options, const char* executable) {
+  ScratchFolder scratch;
+  LevelTrial trial;
+  trial.options = options;
+  trial.options.dataDir = scratch.path.string();
+  trial.executable = executable;
+
+  std::string error;
+  int scenes = trial.SceneCount(error);
+  if (scenes < 0) {
+    std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+    return 1;
+  }
+  int throws = options.throws;
+  std::printf("Survey: %d throws per level, seed %llu\n\n", throws, options.seed);
+  std::printf("| # | level | cleared | water | obstacle | missed zone | most common failure | autopilot |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
+  std::fflush(stdout);
+  int surveyed = 0;
+  // Scene 0 boots the game; every later scene that is a level is surveyed.
+  for (int index = 1; index < scenes; ++index) {
+    trial.buildIndex = index;
+    error.clear();
+    LevelTrial::Sight sight;
+    if (!trial.Look(sight, error)) {
+      std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+      return 1;
+    }
+    if (!sight.isLevel) continue;
+    float aimPixels = sight.landingX / std::max(sight.steering, 1e-6f);
+    LevelTally tally;
+    std::mt19937_64 rng(options.seed * 1000003ull + static_cast<unsigned long long>(index));
+    for (int i = 0; i < throws; ++i) {
+      Autopilot hand(PlausibleThrow(rng, aimPixels));
+      TrialResult r;
+      if (!trial.Play(hand, r, error)) {
+        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+        return 1;
+      }
+      ++tally.counts[static_cast<int>(r.outcome)];
+    }
+    Autopilot planner;
+    TrialResult planned;
+    if (!trial.Play(planner, planned, error)) {
+      std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+      return 1;
+    }
+    tally.autopilot = planned.outcome;
+    ++surveyed;
+    int cleared = tally.counts[static_cast<int>(TrialOutcome::Cleared)];
+    std::printf("| %d | %s | %d%% | %d | %d | %d | %s | %s |\n", index, sight.name.c_str(),
+                throws ? (100 * cleared + throws / 2) / throws : 0, tally.counts[1], tally.counts[2],
+                tally.counts[3], tally.MostCommonFailure(), TrialOutcomeName(tally.autopilot));
+    std::fflush(stdout);
+  }
+  if (surveyed == 0) {
+    std::fprintf(stderr, "slingshot: the build list holds no level to survey\n");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app
