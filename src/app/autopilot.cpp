@@ -77,7 +77,7 @@ bool Autopilot::PressScreenButton(double now, rt::InputFrame& out) {
 
 void Autopilot::Pull(const game::PullObject& pull, rt::InputFrame& out) {
   // An even drag down over a few frames that adds up to the wanted pull, then the release.
-  float amount = hand_ ? hand_->pull : 1.f;
+  float amount = hand_ ? hand_->pull : plannedPull_;
   float pixels = amount / std::max(pull.sensitivity, 1e-6f);
   ++pullFrame_;
   if (pullFrame_ <= kPullFrames) {

@@ -19,6 +19,8 @@ namespace app {
 class Autopilot : public rt::InputSource {
  public:
   Autopilot() = default;
+  // Plans the steering as ever but pulls only this far (0.3 exclusive to 1).
+  explicit Autopilot(float pull) : plannedPull_(pull) {}
   explicit Autopilot(ThrowGesture hand) : hand_(std::move(hand)) {}
 
   void Sample(const rt::InputFrame& previous, double unscaledTime, rt::InputFrame& out) override;
@@ -31,6 +33,7 @@ class Autopilot : public rt::InputSource {
   void SteerAlongRoute(const rt::InputFrame& previous, const game::ThrowableObject& throwable, rt::InputFrame& out);
   void SteerBySwipes(rt::InputFrame& out);
 
+  float plannedPull_ = 1;
   std::optional<ThrowGesture> hand_;
   CourseRoute route_;
   int sceneLoad_ = -1;

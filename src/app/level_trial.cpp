@@ -50,11 +50,12 @@ bool BootSession(const LevelTrial& trial, GameSession& session, std::string& err
 
 bool Boot(const LevelTrial& trial, GameSession& session, std::string& error) {
   if (!BootSession(trial, session, error)) return false;
-  if (trial.buildIndex <= 0 || trial.buildIndex >= session.engine().sceneCountInBuildSettings()) {
-    error = "the build list has no scene " + std::to_string(trial.buildIndex);
+  int index = trial.options.scene.empty() ? trial.buildIndex : session.AddSceneFile(trial.options.scene);
+  if (index <= 0 || index >= session.engine().sceneCountInBuildSettings()) {
+    error = "the build list has no scene " + std::to_string(index);
     return false;
   }
-  if (!session.engine().LoadSceneNow(trial.buildIndex)) {
+  if (!session.engine().LoadSceneNow(index)) {
     error = session.engine().lastLoadError;
     return false;
   }
@@ -83,6 +84,7 @@ bool LevelTrial::Look(Sight& sight, std::string& error) const {
   if (!Boot(*this, session, error)) return false;
   rt::Scene& scene = session.engine().activeScene();
   sight.name = scene.name();
+  sight.buildIndex = scene.buildIndex();
   sight.isLevel = scene.FindObjectOfType<game::LevelManager>(true) != nullptr;
   sight.landingX = CourseRoute::Read(scene).landingX();
   if (auto* throwable = scene.FindObjectOfType<game::ThrowableObject>(true)) sight.steering = throwable->sensitivity;

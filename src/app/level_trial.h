@@ -19,7 +19,7 @@ struct TrialResult {
 struct LevelTrial {
   Options options;           // assets, build list and seed; the data folder should be a scratch one
   const char* executable = "";
-  int buildIndex = 1;
+  int buildIndex = 1;        // the scene played, unless options.scene names a file to play instead
 
   // False with a message when the session or the scene cannot be made.
   bool Play(rt::InputSource& hand, TrialResult& result, std::string& error) const;
@@ -28,6 +28,7 @@ struct LevelTrial {
   // What a player sees of the scene before the throw. A scene that cannot be loaded says why in `error`.
   struct Sight {
     std::string name;
+    int buildIndex = -1;      // its place in the build list
     bool isLevel = false;     // it has a level manager; a menu has none
     float landingX = 0;       // world x of the landing zone
     float steering = 0.001f;  // world units of sideways travel per pixel of swipe

@@ -9,7 +9,7 @@ const char* UsageText() {
   return R"(usage: slingshot [play] [options]
        slingshot replay --scene FILE [--input SCRIPT | --autopilot] [options]
        slingshot validate [FILE...]
-       slingshot survey [--throws N] [options]
+       slingshot survey [--throws N] [--scene FILE] [options]
        slingshot --help | --version
 
 play         plays the game: in a window when a display exists, headless otherwise or with --headless
@@ -38,6 +38,7 @@ replay options:
   --screenshots DIR --every N   save every Nth frame as a PNG
 survey options:
   --throws N            throws per level (default 40); --seed varies them
+  --scene FILE          survey this scene file alone
 )";
 }
 

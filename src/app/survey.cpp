@@ -29,9 +29,10 @@ struct ScratchFolder {
   }
 };
 
+constexpr float kWeakPull = 0.45f;
+
 struct LevelTally {
   std::array<int, kOutcomes> counts{};
-  TrialOutcome autopilot = TrialOutcome::MissedZone;
 
   const char* MostCommonFailure() const {
     int best = 0;
@@ -62,11 +63,13 @@ int RunSurvey(const Options& options, const char* executable) {
   }
   int throws = options.throws;
   std::printf("Survey: %d throws per level, seed %llu\n\n", throws, options.seed);
-  std::printf("| # | level | cleared | water | obstacle | missed zone | most common failure | autopilot |\n");
-  std::printf("|---|---|---|---|---|---|---|---|\n");
+  std::printf("| # | level | cleared | water | obstacle | missed zone | most common failure | autopilot | straight "
+              "full pull | weak pull |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
   std::fflush(stdout);
   int surveyed = 0;
-  // Scene 0 boots the game; every later scene that is a level is surveyed.
+  // Scene 0 boots the game; every later scene that is a level is surveyed, or the one scene file named.
+  if (!options.scene.empty()) scenes = 2;
   for (int index = 1; index < scenes; ++index) {
     trial.buildIndex = index;
     error.clear();
@@ -78,7 +81,7 @@ int RunSurvey(const Options& options, const char* executable) {
     if (!sight.isLevel) continue;
     float aimPixels = sight.landingX / std::max(sight.steering, 1e-6f);
     LevelTally tally;
-    std::mt19937_64 rng(options.seed * 1000003ull + static_cast<unsigned long long>(index));
+    std::mt19937_64 rng(options.seed * 1000003ull + static_cast<unsigned long long>(sight.buildIndex));
     for (int i = 0; i < throws; ++i) {
       Autopilot hand(PlausibleThrow(rng, aimPixels));
       TrialResult r;
@@ -88,18 +91,21 @@ int RunSurvey(const Options& options, const char* executable) {
       }
       ++tally.counts[static_cast<int>(r.outcome)];
     }
-    Autopilot planner;
-    TrialResult planned;
-    if (!trial.Play(planner, planned, error)) {
-      std::fprintf(stderr, "slingshot: %s\n", error.c_str());
-      return 1;
-    }
-    tally.autopilot = planned.outcome;
+    // Three throws of note: the autopilot's own, a full pull left unsteered, and a weak pull steered well.
+    Autopilot planner, straight(ThrowGesture{}), weak(kWeakPull);
+    std::array<rt::InputSource*, 3> noted{&planner, &straight, &weak};
+    std::array<TrialResult, 3> notedResults;
+    for (size_t k = 0; k < noted.size(); ++k)
+      if (!trial.Play(*noted[k], notedResults[k], error)) {
+        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+        return 1;
+      }
     ++surveyed;
     int cleared = tally.counts[static_cast<int>(TrialOutcome::Cleared)];
-    std::printf("| %d | %s | %d%% | %d | %d | %d | %s | %s |\n", index, sight.name.c_str(),
-                throws ? (100 * cleared + throws / 2) / throws : 0, tally.counts[1], tally.counts[2],
-                tally.counts[3], tally.MostCommonFailure(), TrialOutcomeName(tally.autopilot));
+    std::printf("| %d | %s | %d%% | %d | %d | %d | %s | %s | %s | %s |\n", sight.buildIndex, sight.name.c_str(),
+                (100 * cleared + throws / 2) / throws, tally.counts[1], tally.counts[2], tally.counts[3],
+                tally.MostCommonFailure(), TrialOutcomeName(notedResults[0].outcome),
+                TrialOutcomeName(notedResults[1].outcome), TrialOutcomeName(notedResults[2].outcome));
     std::fflush(stdout);
   }
   if (surveyed == 0) {
