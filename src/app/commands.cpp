@@ -172,7 +172,8 @@ int RunValidate(const Options& options, const char* executable) {
       continue;
     }
     std::vector<game::Finding> findings = game::ValidateScene(scene);
-    for (const game::Finding& f : findings) std::printf("%s: %s\n", file.c_str(), f.Text().c_str());
+    // The scene being checked is named after its file, so each finding starts with the file.
+    for (const game::Finding& f : findings) std::printf("%s\n", f.Text().c_str());
     if (findings.empty()) std::printf("%s: ok\n", file.c_str());
     failures += static_cast<int>(findings.size());
   }

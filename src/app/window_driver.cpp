@@ -31,6 +31,7 @@ WindowDriver::WindowDriver(const WindowDriverOptions& options)
       scene_(std::make_unique<rt::SceneRenderer>(*renderer_, window_->size())),
       pacer_(rt::Time::targetFrameRate()) {
   if (!options.takeInput) return;
+  input_.SetWindowSize(window_->size());
   // A press on the rating panel closes it and stays away from the game.
   input_.SetPressFilter([this](rt::Vec2 at) {
     if (!rt::ReviewClient::panelVisible()) return false;
@@ -55,7 +56,10 @@ bool WindowDriver::Poll() {
 }
 
 void WindowDriver::Handle(const rt::WindowEvents& events) {
-  if (events.resized && events.size.x > 0 && events.size.y > 0) scene_->SetScreenSize(events.size);
+  if (events.resized && events.size.x > 0 && events.size.y > 0) {
+    scene_->SetScreenSize(events.size);
+    input_.SetWindowSize(events.size);
+  }
   input_.Feed(events);
 }
 

@@ -16,6 +16,8 @@
 #include "feedback/audio_manager.h"
 #include "flow/level_manager.h"
 #include "flow/tutorial_view.h"
+#include "game/content_checks.h"
+#include "game/scene_query.h"
 #include "launch/breakable_glass.h"
 #include "launch/booster_trigger.h"
 #include "launch/destination_trigger.h"
@@ -30,19 +32,6 @@
 
 namespace game {
 namespace {
-
-template <class T>
-std::vector<T*> All(const rt::Scene& scene) {
-  std::vector<T*> out;
-  for (rt::Component* c : scene.components())
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-  return out;
-}
-
-template <class T>
-bool Has(const rt::Scene& scene) {
-  return !All<T>(scene).empty();
-}
 
 class Checker {
  public:
@@ -180,6 +169,7 @@ std::vector<Finding> ValidateScene(const rt::Scene& scene) {
   c.Cameras();
   c.Sounds();
   c.AnimatorStates();
+  CheckContent(scene, c.findings);
   return c.findings;
 }
 

@@ -237,6 +237,16 @@ TEST(Validate, EveryShippedSceneAndTheBuildListPass) {
   EXPECT_EQ(run.status, 0) << run.out;
 }
 
+TEST(Validate, ALevelWithContentFaultsFailsWithEachFaultOnALineOfItsOwn) {
+  const std::string file = std::string(SLINGSHOT_SOURCE_DIR) + "/tests/game/fixtures/old_scenes/level06.json";
+  e2e::Run run = RunGame("validate " + file);
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find(file + ": Gate/Hinge: nothing sets doorMechBool"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(file + ": Canvas Swerve: TutorialActivator sits on an object that is inactive at load"),
+            std::string::npos)
+      << run.out;
+}
+
 TEST(Usage, ABadOptionPrintsTheUsageAndExitsWithTwo) {
   EXPECT_EQ(RunGame("--no-such-option").status, 2);
   EXPECT_EQ(RunGame("replay").status, 2);

@@ -186,15 +186,20 @@ def canvases(level_number_text, first_level):
     swerve = [label("Hint", "Swipe left and right to steer", (0.5, 0.25), (1000, 110), 56)]
     praise = obj("Praise Template", active=False, comps=[
         ui_rect((0.5, 0.7), (800, 140)), comp("Text", text="Awesome!", fontSize=90, color=[1, 0.9, 0.2, 1]),
-        comp("AwesomeText", awesomeTexts=["Awesome!", "Great!", "Nice!", "Wow!", "Super!"]),
+        comp("AwesomeText", awesomeTexts=["Awesome!", "Great!", "Nice!", "Wow!", "Super!"],
+             currentText="Canvas Praise/Praise Template"),
     ])
+    # Copies go under the spawner's parent, so the spawner sits inside the canvas that draws them.
+    spawner = obj("Praise Spawner", comps=[comp("TextSpawner", textPrefab="Canvas Praise/Praise Template")])
     canvas = lambda name, children, active=True, order=0, extra=None: obj(  # noqa: E731
         name, comps=[comp("Canvas", referenceResolution=[1080, 1920], sortingOrder=order)] + (extra or []),
         children=children, active=active)
     return [
-        canvas("Canvas InGame", in_game, extra=[comp("SettingsButton", settingsButtonAnimator="Canvas InGame/Settings Panel")]),
-        canvas("Canvas Praise", [praise], order=1),
-        canvas("Canvas Swerve", swerve, active=False, order=2, extra=[comp("TutorialActivator", tutorialCanvas="Canvas Swerve")]),
+        # The activator must be created at load, so it sits on the in-level canvas and shows the hidden swerve canvas.
+        canvas("Canvas InGame", in_game, extra=[comp("SettingsButton", settingsButtonAnimator="Canvas InGame/Settings Panel"),
+                                               comp("TutorialActivator", tutorialCanvas="Canvas Swerve")]),
+        canvas("Canvas Praise", [praise, spawner], order=1),
+        canvas("Canvas Swerve", swerve, active=False, order=2),
         canvas("Canvas Start", start_children, order=3, extra=[comp("TutorialView", tutorial="Canvas Start/Overlay")]),
         canvas("Canvas Win", win, active=False, order=4, extra=[comp("WinView")]),
         canvas("Canvas Lose", lose, active=False, order=4, extra=[comp("LoseView")]),
@@ -213,8 +218,9 @@ def vehicle(strength, boost_time, seats):
     broken = obj("Broken", active=False, children=[
         obj("Piece %d" % i, [(-0.9 + 0.6 * i), 0, 0.4 * ((i % 2) * 2 - 1)], rot=[15 * i, 30 * i, 10 * i],
             comps=[mesh("Box", PALETTE["hull"], [0.6, 0.5, 1.1])]) for i in range(4)])
-    boosters = obj("Boosters", children=[
-        obj("Flame %d" % i, [(-0.6 + 1.2 * i), 0, -2.1], active=False,
+    # The pad switches the Boosters object on; its flames show with it (the end of a boost hides them for good).
+    boosters = obj("Boosters", active=False, children=[
+        obj("Flame %d" % i, [(-0.6 + 1.2 * i), 0, -2.1],
             comps=[mesh("Capsule", [1.0, 0.55, 0.1], [0.35, 0.9, 0.35])], rot=[90, 0, 0]) for i in range(2)])
     speed = obj("Speed Lines", active=False, children=[
         obj("Line %d" % i, [(-2 + i), 1 + (i % 2), -3], comps=[mesh("Box", [1, 1, 1, 0.5], [0.05, 0.05, 3])])
@@ -285,7 +291,6 @@ def managers(bot_roots, pickups):
         comp("InGameManager"),
         comp("BotsManager", botsRigidbody=bot_roots, cameraTransitionsDelay=0.2),
         comp("FastFX", fastFxParticles="Vehicle/Speed Lines"),
-        comp("TextSpawner", textPrefab="Canvas Praise/Praise Template"),
         comp("MovementUpdateMethodToggler", stateText="Canvas InGame/Settings Panel/Mode Label"),
         comp("CameraSettings", slider="Canvas InGame/Settings Panel/Sensitivity", throwableObject="Vehicle",
              valueText="Canvas InGame/Settings Panel/Sensitivity Value"),
@@ -388,7 +393,9 @@ def stack(name, pos, bot_name):
 
 
 def stacky_bot(root_path):
-    return comp("StackyBot", bot=root_path, rb=root_path, jumpDuration=1.0, curve=[[0, 0], [0.5, 2.5], [1, 0]])
+    # Seated upright and facing the flight: the bot rig is y-up, so no half turn about z.
+    return comp("StackyBot", bot=root_path, rb=root_path, jumpDuration=1.0, curve=[[0, 0], [0.5, 2.5], [1, 0]],
+                finalRotation=[0, 0, 0])
 
 
 def audio_trigger(name, pos, cue, target=None):
@@ -575,11 +582,14 @@ def gate_with_door(name, pos):
     """A swinging door beside the course that opens on a timer: a door mechanism and two timed switches."""
     return obj(name, pos, children=[
         obj("Frame", comps=[mesh("Box", PALETTE["post"], [0.4, 8, 0.4], [-2, 4, 0])]),
-        obj("Hinge", [-2, 0, 0], comps=[comp("DoorMechanism", Door="%s/Hinge" % name, doorPosOpen=[0, -100, 0],
-                                             doorPosClose=[0, 0, 0], rotSpeed=1.5)], children=[
-            obj("Leaf", [2, 4, 0], comps=[mesh("Box", [0.7, 0.5, 0.3], [4, 8, 0.3])])]),
+        # The opener rides the hinge, so each frame turns the door a further step open; the timer switches it on.
+        obj("Hinge", [-2, 0, 0], children=[
+            obj("Leaf", [2, 4, 0], comps=[mesh("Box", [0.7, 0.5, 0.3], [4, 8, 0.3])]),
+            obj("Opener", active=False, comps=[comp("DoorMechanism", Door="%s/Hinge" % name, doorPosOpen=[0, -100, 0],
+                                                    doorPosClose=[0, 0, 0], rotSpeed=1.5, doorMechBool=True)])]),
         obj("Lamp", [2.5, 8.5, 0], active=False, comps=[mesh("Sphere", [1, 0.9, 0.3], [0.8, 0.8, 0.8])]),
         obj("Timers", comps=[comp("AutoActivator", target="%s/Lamp" % name, activationDelay=3.0),
+                             comp("AutoActivator", target="%s/Hinge/Opener" % name, activationDelay=3.0),
                              comp("AutoDeactivator", target="%s/Banner" % name, deactivationDelay=6.0)]),
         obj("Banner", [0, 9, 0], comps=[mesh("Box", [0.95, 0.35, 0.35], [6, 1, 0.2])]),
     ])

@@ -22,7 +22,7 @@ struct InputFrame {
   bool pointerDown = false;  // went down this frame
   bool pointerHeld = false;
   bool pointerUp = false;    // went up this frame
-  Vec2 pointerPosition{0, 0};  // pixels, y grows upward
+  Vec2 pointerPosition{0, 0};  // pixels of the reference screen (Input::referenceScreen), y grows upward
   std::vector<KeyCode> keysDown;
   std::vector<std::string> buttonPresses;  // object paths of buttons pressed this frame (scripts, tests)
 };
@@ -41,6 +41,9 @@ class Input {
   static bool GetMouseButton(int button = 0) { return button == 0 && frame_.pointerHeld; }
   static bool GetMouseButtonUp(int button = 0) { return button == 0 && frame_.pointerUp; }
   static Vec2 mousePosition() { return frame_.pointerPosition; }
+  // The screen pointer positions are given on, whatever the window's size: scenes and input scripts use it,
+  // so a gesture moves the same distance in a window and in a replay.
+  static Vec2 referenceScreen() { return {1080, 1920}; }
   static bool GetKeyDown(KeyCode key);
   static const InputFrame& frame() { return frame_; }
 

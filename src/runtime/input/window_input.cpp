@@ -10,6 +10,14 @@ KeyCode ToKeyCode(const KeyEvent& key) {
   return KeyCode::None;
 }
 
+void WindowInput::SetWindowSize(glm::ivec2 pixels) {
+  if (pixels.x > 0 && pixels.y > 0) windowSize_ = Vec2(pixels);
+}
+
+Vec2 WindowInput::ToReference(glm::ivec2 windowPixels) const {
+  return Vec2(windowPixels) * Input::referenceScreen() / windowSize_;
+}
+
 void WindowInput::Feed(const WindowEvents& events) {
   for (const MouseButtonEvent& b : events.mouseButtons) {
     if (b.button != 1) continue;
@@ -21,11 +29,11 @@ void WindowInput::Feed(const WindowEvents& events) {
       swallowRelease_ = false;
       continue;
     }
-    buttons_.push_back(b);
+    buttons_.push_back({b.down, ToReference(b.position)});
   }
   for (const KeyEvent& k : events.keysDown)
     if (KeyCode code = ToKeyCode(k); code != KeyCode::None && !k.repeat) keys_.push_back(code);
-  position_ = Vec2(events.mousePosition);
+  position_ = ToReference(events.mousePosition);
 }
 
 void WindowInput::Sample(const InputFrame&, double, InputFrame& out) {
@@ -33,7 +41,7 @@ void WindowInput::Sample(const InputFrame&, double, InputFrame& out) {
   bool changed = false;
   Vec2 at = position_;
   while (!buttons_.empty()) {
-    const MouseButtonEvent& b = buttons_.front();
+    const ButtonChange& b = buttons_.front();
     if (b.down == held_) {  // a repeat of the state we are in changes nothing
       buttons_.pop_front();
       continue;
@@ -42,7 +50,7 @@ void WindowInput::Sample(const InputFrame&, double, InputFrame& out) {
     changed = true;
     held_ = b.down;
     (b.down ? out.pointerDown : out.pointerUp) = true;
-    at = Vec2(b.position);
+    at = b.at;
     buttons_.pop_front();
   }
   // While a change is still queued, the pointer stays where this frame's change happened.

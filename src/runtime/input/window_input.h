@@ -19,14 +19,24 @@ class WindowInput : public InputSource {
 
   bool held() const { return held_; }
 
-  // Asked at each press (pixels, y up): a press it takes, and the release that ends it, never reach
+  // The window's size in pixels: positions are mapped from it onto the reference screen.
+  void SetWindowSize(glm::ivec2 pixels);
+
+  // Asked at each press (window pixels, y up): a press it takes, and the release that ends it, never reach
   // the game. The window uses it for panels drawn over the game, such as the store's rating panel.
   void SetPressFilter(std::function<bool(Vec2)> filter) { filter_ = std::move(filter); }
 
  private:
-  std::deque<MouseButtonEvent> buttons_;
+  Vec2 ToReference(glm::ivec2 windowPixels) const;
+
+  struct ButtonChange {
+    bool down;
+    Vec2 at;  // reference screen
+  };
+  std::deque<ButtonChange> buttons_;
   std::vector<KeyCode> keys_;
-  Vec2 position_{0, 0};
+  Vec2 position_{0, 0};  // reference screen
+  Vec2 windowSize_ = Input::referenceScreen();
   bool held_ = false;
   std::function<bool(Vec2)> filter_;
   bool swallowRelease_ = false;

@@ -174,9 +174,11 @@ const SceneObject* UI::HitTest(Vec2 pixels) {
   return nullptr;
 }
 
+Vec2 UI::PointerPixels(Vec2 pointer) { return pointer * S().screen / Input::referenceScreen(); }
+
 bool UI::PointerOverUI() {
   if (S().pressActive) return S().pressOnUI;
-  return HitTest(Input::mousePosition()) != nullptr;
+  return HitTest(PointerPixels(Input::mousePosition())) != nullptr;
 }
 
 bool UI::PressButton(std::string_view path) {
@@ -197,7 +199,7 @@ void UI::RoutePointer() {
   State& s = S();
   const InputFrame& f = Input::frame();
   for (const std::string& path : f.buttonPresses) PressButton(path);
-  Vec2 at = f.pointerPosition;
+  Vec2 at = PointerPixels(f.pointerPosition);
   if (f.pointerDown) {
     const SceneObject* hit = HitTest(at);
     s.pressActive = true;

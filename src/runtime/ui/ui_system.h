@@ -47,6 +47,8 @@ class UI {
   // Whether the pointer belongs to the interface: over a button, slider or blocking image now, or in a press
   // that began on one. Game code that reads drags asks this first.
   static bool PointerOverUI();
+  // Where a pointer position (on the input's reference screen) falls on this screen, in pixels.
+  static Vec2 PointerPixels(Vec2 pointer);
   // The element the pointer would reach at `pixels`, or nullptr.
   static const SceneObject* HitTest(Vec2 pixels);
 

@@ -111,6 +111,7 @@ TEST_F(WindowInputTest, AClickOnTheStartButtonRemovesTheOverlay) {
 
 TEST_F(WindowInputTest, TheButtonFollowsTheWindowsSize) {
   UI::SetScreenSize({540, 960});
+  mouse.SetWindowSize({540, 960});
   MakeStartOverlay();
   const glm::ivec2 at = ButtonCentre();
   EXPECT_NEAR(at.x, 270, 1);
@@ -118,6 +119,32 @@ TEST_F(WindowInputTest, TheButtonFollowsTheWindowsSize) {
   mouse.Feed(Events({Mouse(true, at), Mouse(false, at)}, at));
   world.Frames(2);
   EXPECT_FALSE(overlay->activeSelf());
+}
+
+// Scenes and input scripts speak of the 1080 x 1920 reference screen; a window of any size maps onto it, so a
+// swipe across half the window moves the pointer as far as a scripted swipe across half the reference screen.
+TEST_F(WindowInputTest, PositionsAreMappedOntoTheReferenceScreen) {
+  struct Case {
+    glm::ivec2 window, from, to;
+    Vec2 expectedFrom, expectedTo;
+  } cases[] = {
+      {{540, 960}, {270, 480}, {405, 480}, {540, 960}, {810, 960}},      // half the size: twice the distance
+      {{1080, 1920}, {100, 700}, {300, 700}, {100, 700}, {300, 700}},    // the reference itself: unchanged
+      {{720, 960}, {0, 0}, {720, 960}, {0, 0}, {1080, 1920}},            // another shape: corner to corner
+  };
+  for (const Case& c : cases) {
+    mouse.SetWindowSize(c.window);
+    mouse.Feed(Events({Mouse(true, c.from)}, c.from));
+    world.Frame();
+    EXPECT_EQ(Input::mousePosition(), c.expectedFrom) << c.window.x << "x" << c.window.y;
+    mouse.Feed(Events({}, c.to));
+    world.Frame();
+    EXPECT_EQ(Input::mousePosition(), c.expectedTo) << c.window.x << "x" << c.window.y;
+    mouse.Feed(Events({Mouse(false, c.to)}, c.to));
+    world.Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), c.expectedTo);
+  }
 }
 
 TEST_F(WindowInputTest, APressTakenByTheFilterNeverReachesTheGame) {
