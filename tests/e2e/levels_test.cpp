@@ -98,6 +98,20 @@ TEST_P(SurveyedLevel, SteeringDecidesItAndAWeakPullFallsShort) {
 
 INSTANTIATE_TEST_SUITE_P(Game, SurveyedLevel, ::testing::Range(1, kLoopLevels + 1));
 
+TEST(Survey, ByDefaultItSurveysEveryLevelOfTheBuildListAndPassesOverTheMenu) {
+  e2e::Run run = RunGame("survey --throws 1");
+  ASSERT_EQ(run.status, 0) << run.out;
+  std::vector<std::string> numbers;
+  std::istringstream lines(run.out);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.rfind("| ", 0) == 0 && line.rfind("| #", 0) != 0) numbers.push_back(line.substr(2, line.find(' ', 2) - 2));
+  std::vector<std::string> expected;
+  for (int n = 1; n <= kLoopLevels; ++n) expected.push_back(std::to_string(n));
+  expected.push_back(std::to_string(kLoopLevels + 2));  // the bonus level, after the customization scene
+  EXPECT_EQ(numbers, expected) << run.out;
+}
+
 void WriteScript(const std::filesystem::path& file, const std::string& events) {
   std::ofstream(file) << "{\"events\": [" << events << "]}";
 }
@@ -250,6 +264,7 @@ TEST(Validate, ALevelWithContentFaultsFailsWithEachFaultOnALineOfItsOwn) {
 TEST(Usage, ABadOptionPrintsTheUsageAndExitsWithTwo) {
   EXPECT_EQ(RunGame("--no-such-option").status, 2);
   EXPECT_EQ(RunGame("replay").status, 2);
+  EXPECT_EQ(RunGame("survey --throws 0").status, 2);
   e2e::Run help = RunGame("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: slingshot"), std::string::npos);
