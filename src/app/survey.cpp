@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kOutcomes = 4;
+constexpr float kWeakPull = 0.45f;  // a pull that launches, but half-heartedly
 
 // A data folder of the survey's own, so the trials neither read nor change the player's settings and progress.
 struct ScratchFolder {
@@ -29,10 +30,10 @@ struct ScratchFolder {
   }
 };
 
-constexpr float kWeakPull = 0.45f;
-
 struct LevelTally {
   std::array<int, kOutcomes> counts{};
+
+  int operator[](TrialOutcome outcome) const { return counts[static_cast<int>(outcome)]; }
 
   const char* MostCommonFailure() const {
     int best = 0;
@@ -101,9 +102,9 @@ int RunSurvey(const Options& options, const char* executable) {
         return 1;
       }
     ++surveyed;
-    int cleared = tally.counts[static_cast<int>(TrialOutcome::Cleared)];
     std::printf("| %d | %s | %d%% | %d | %d | %d | %s | %s | %s | %s |\n", sight.buildIndex, sight.name.c_str(),
-                (100 * cleared + throws / 2) / throws, tally.counts[1], tally.counts[2], tally.counts[3],
+                (100 * tally[TrialOutcome::Cleared] + throws / 2) / throws, tally[TrialOutcome::Water],
+                tally[TrialOutcome::Obstacle], tally[TrialOutcome::MissedZone],
                 tally.MostCommonFailure(), TrialOutcomeName(notedResults[0].outcome),
                 TrialOutcomeName(notedResults[1].outcome), TrialOutcomeName(notedResults[2].outcome));
     std::fflush(stdout);
