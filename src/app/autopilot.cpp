@@ -5,19 +5,20 @@
 #include <iterator>
 
 #include "bots/bots_manager.h"
-#include "bots/stack_trigger.h"
 #include "launch/pull_object.h"
 #include "launch/throwable_object.h"
 #include "runtime/loop/engine.h"
+#include "runtime/loop/time.h"
 #include "runtime/physics/rigid_body.h"
 #include "runtime/ui/button.h"
 
 namespace app {
 namespace {
 
-constexpr double kReadTime = 0.6;      // a player looks at a screen before tapping
-constexpr int kPullFrames = 14;        // frames of the downward drag
-constexpr float kPullStep = 4.f;       // pixels per frame
+constexpr double kReadTime = 0.6;       // a player looks at a screen before tapping
+constexpr int kPullFrames = 14;         // frames of the downward drag
+constexpr float kPullFromY = 900;       // where the finger goes down for the pull
+constexpr float kSwipeFromX = 540;      // where the finger goes down for a swipe: mid-screen
 constexpr float kMaxSteerPixels = 400;  // per frame
 
 // The screen buttons the autopilot presses, most urgent first: the end screens, then the start tap.
@@ -25,25 +26,23 @@ const char* const kScreenButtons[][2] = {
     {"WinView", "LoadNextLevel"}, {"LoseView", "RestartLevel"}, {"TutorialView", "StartGame"},
     {"SceneLoader", "Load"}};
 
+bool Armed(const game::PullObject* pull) {
+  return pull && pull->isPullable && pull->isActiveAndEnabled() && !pull->isReleased;
+}
+
 }  // namespace
 
-void Autopilot::StartScene(double) {
-  sceneLoad_ = rt::Engine::Current().loadCount();
+void Autopilot::StartScene() {
+  rt::Engine& engine = rt::Engine::Current();
+  sceneLoad_ = engine.loadCount();
   phase_ = Phase::Waiting;
   buttonSeenAt_ = -1;
   pressedAt_ = -1;
   pullFrame_ = 0;
-  // The landing zones, in scene order; a level places them when it is made.
-  landZones_.clear();
-  for (auto& root : rt::Engine::Current().activeScene().roots()) {
-    std::vector<rt::SceneObject*> stack{root.get()};
-    while (!stack.empty()) {
-      rt::SceneObject* o = stack.back();
-      stack.pop_back();
-      if (o->CompareTag("LandTrigger")) landZones_.emplace_back(o);
-      for (auto& c : o->children()) stack.push_back(c.get());
-    }
-  }
+  launchedAt_ = -1;
+  swipe_ = 0;
+  swipeStartedAt_ = -1;
+  route_ = CourseRoute::Read(engine.activeScene());
 }
 
 bool Autopilot::PressScreenButton(double now, rt::InputFrame& out) {
@@ -76,28 +75,65 @@ bool Autopilot::PressScreenButton(double now, rt::InputFrame& out) {
   return true;
 }
 
-float Autopilot::SteeringTargetX(float vehicleZ) const {
-  // The nearest stack platform still ahead, else the landing zone.
-  rt::Scene& scene = rt::Engine::Current().activeScene();
-  float bestZ = 1e9f, x = 0;
-  bool found = false;
-  for (game::StackTrigger* s : scene.FindObjectsOfType<game::StackTrigger>()) {
-    rt::Vec3 p = s->transform().position();
-    if (p.z > vehicleZ + 1 && p.z < bestZ) {
-      bestZ = p.z;
-      x = p.x;
-      found = true;
-    }
+void Autopilot::Pull(const game::PullObject& pull, rt::InputFrame& out) {
+  // An even drag down over a few frames that adds up to the wanted pull, then the release.
+  float amount = hand_ ? hand_->pull : plannedPull_;
+  float pixels = amount / std::max(pull.sensitivity, 1e-6f);
+  ++pullFrame_;
+  if (pullFrame_ <= kPullFrames) {
+    pointer_.y = kPullFromY - pixels * static_cast<float>(pullFrame_) / kPullFrames;
+    out.pointerPosition = pointer_;
+    out.pointerHeld = true;
+    return;
   }
-  if (found) return x;
-  for (const auto& zone : landZones_)
-    if (const rt::SceneObject* o = zone.get(); o && o->activeInHierarchy()) return o->transform.position().x;
-  return 0;
+  out.pointerUp = true;
+  out.pointerHeld = false;
+  phase_ = Phase::Steering;
+}
+
+void Autopilot::SteerAlongRoute(const rt::InputFrame& previous, const game::ThrowableObject& throwable,
+                                rt::InputFrame& out) {
+  if (!previous.pointerHeld) {
+    pointer_ = {kSwipeFromX, 700};
+    out.pointerPosition = pointer_;
+    out.pointerDown = out.pointerHeld = true;
+    return;
+  }
+  rt::Vec3 at = throwable.boatRigidBoady->position();
+  float target = route_.TargetX(at.z);
+  float sens = std::max(throwable.sensitivity, 1e-5f);
+  pointer_.x += std::clamp((target - at.x) / sens, -kMaxSteerPixels, kMaxSteerPixels);
+  out.pointerPosition = pointer_;
+  out.pointerHeld = true;
+}
+
+void Autopilot::SteerBySwipes(rt::InputFrame& out) {
+  if (swipe_ >= hand_->swipes.size()) return;
+  const Swipe& s = hand_->swipes[swipe_];
+  double now = rt::Time::time();
+  if (swipeStartedAt_ < 0) {
+    if (now - launchedAt_ < s.at) return;
+    swipeStartedAt_ = now;
+    pointer_ = {kSwipeFromX, 700};
+    out.pointerPosition = pointer_;
+    out.pointerDown = out.pointerHeld = true;
+    return;
+  }
+  double done = s.seconds > 0 ? (now - swipeStartedAt_) / s.seconds : 1;
+  if (pointer_.x == kSwipeFromX + s.pixels) {  // the finger has arrived: it lifts
+    out.pointerUp = true;
+    ++swipe_;
+    swipeStartedAt_ = -1;
+    return;
+  }
+  pointer_.x = kSwipeFromX + s.pixels * static_cast<float>(std::min(done, 1.0));
+  out.pointerPosition = pointer_;
+  out.pointerHeld = true;
 }
 
 void Autopilot::Sample(const rt::InputFrame& previous, double now, rt::InputFrame& out) {
   if (!rt::Engine::HasCurrent()) return;
-  if (rt::Engine::Current().loadCount() != sceneLoad_) StartScene(now);
+  if (rt::Engine::Current().loadCount() != sceneLoad_) StartScene();
   out.pointerPosition = pointer_;
 
   if (!previous.pointerHeld && PressScreenButton(now, out)) return;
@@ -108,54 +144,33 @@ void Autopilot::Sample(const rt::InputFrame& previous, double now, rt::InputFram
 
   switch (phase_) {
     case Phase::Waiting:
-      if (pull && pull->isPullable && pull->isActiveAndEnabled() && !pull->isReleased) {
+      if (Armed(pull)) {
         phase_ = Phase::Pulling;
         pullFrame_ = 0;
-        pointer_ = {540, 900};
+        pointer_ = {540, kPullFromY};
         out.pointerPosition = pointer_;
         out.pointerDown = out.pointerHeld = true;
       }
       break;
     case Phase::Pulling:
-      ++pullFrame_;
-      if (pullFrame_ <= kPullFrames) {
-        pointer_.y -= kPullStep;
-        out.pointerPosition = pointer_;
-        out.pointerHeld = true;
-      } else {
-        out.pointerUp = true;
-        out.pointerHeld = false;
-        phase_ = Phase::Steering;
-        pullFrame_ = 0;
-      }
+      if (pull) Pull(*pull, out);
       break;
     case Phase::Steering: {
-      bool flying = throwable && throwable->controlsEnabled() && !(bots && bots->haveBotsRleased);
       if (bots && bots->haveBotsRleased) {
         if (previous.pointerHeld) out.pointerUp = true;
         out.pointerHeld = false;
         phase_ = Phase::Landed;
         break;
       }
-      if (!flying || !throwable->boatRigidBoady) break;
-      if (!previous.pointerHeld) {
-        pointer_ = {540, 700};
-        out.pointerPosition = pointer_;
-        out.pointerDown = out.pointerHeld = true;
-        break;
-      }
-      rt::Vec3 at = throwable->boatRigidBoady->position();
-      float target = std::clamp(SteeringTargetX(at.z), -5.f, 5.f);
-      float sens = std::max(throwable->sensitivity, 1e-5f);
-      float pixels = std::clamp((target - at.x) / sens, -kMaxSteerPixels, kMaxSteerPixels);
-      pointer_.x += pixels;
-      out.pointerPosition = pointer_;
-      out.pointerHeld = true;
+      if (!throwable || !throwable->controlsEnabled() || !throwable->boatRigidBoady) break;
+      if (launchedAt_ < 0) launchedAt_ = rt::Time::time();
+      if (hand_) SteerBySwipes(out);
+      else SteerAlongRoute(previous, *throwable, out);
       break;
     }
     case Phase::Landed:
-      // A pull that snapped back (weak) or a restarted slingshot arms again.
-      if (pull && pull->isPullable && pull->isActiveAndEnabled() && !pull->isReleased) phase_ = Phase::Waiting;
+      // A restarted slingshot arms again.
+      if (Armed(pull)) phase_ = Phase::Waiting;
       break;
   }
 }

@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/save_loop.h"
+#include "app/survey.h"
 
 int main(int argc, char** argv) {
   app::ParseResult parsed = app::ParseOptions(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     case app::Command::Help: std::fputs(app::UsageText(), stdout); return 0;
     case app::Command::Version: std::printf("slingshot %s\n", SLINGSHOT_VERSION); return 0;
     case app::Command::Validate: return app::RunValidate(options, argv[0]);
+    case app::Command::Survey: return app::RunSurvey(options, argv[0]);
     case app::Command::Replay: return app::RunReplay(options, argv[0]);
     case app::Command::Play: return app::RunPlay(options, argv[0]);
     case app::Command::SaveLoop: return app::RunSaveLoop(options);

@@ -9,12 +9,15 @@ const char* UsageText() {
   return R"(usage: slingshot [play] [options]
        slingshot replay --scene FILE [--input SCRIPT | --autopilot] [options]
        slingshot validate [FILE...]
+       slingshot survey [--throws N] [--scene FILE] [options]
        slingshot --help | --version
 
 play         plays the game: in a window when a display exists, headless otherwise or with --headless
              (headless, the autopilot plays and one line per level is printed)
 replay       runs one scene headless and deterministically, writing a trace
 validate     checks scene files (all scenes of the build list by default)
+survey       throws N plausible throws at every level of the build list and prints a table: how often each
+             level clears, its failures by kind, and whether the autopilot clears it
 
 options:
   --headless            no window; the autopilot plays
@@ -33,6 +36,9 @@ replay options:
   --trace FILE|-        write the trace (one JSON object per line) to FILE or stdout
   --report FILE.png     draw the flight as a picture
   --screenshots DIR --every N   save every Nth frame as a PNG
+survey options:
+  --throws N            throws per level (default 40); --seed varies them
+  --scene FILE          survey this scene file alone
 )";
 }
 
@@ -60,6 +66,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     if (cmd == "play") o.command = Command::Play;
     else if (cmd == "replay") o.command = Command::Replay;
     else if (cmd == "validate") o.command = Command::Validate;
+    else if (cmd == "survey") o.command = Command::Survey;
     else if (cmd == "save-loop") o.command = Command::SaveLoop;
     else return {std::nullopt, "unknown command '" + cmd + "'"};
   }
@@ -82,6 +89,10 @@ ParseResult ParseOptions(int argc, char** argv) {
     else if (a == "--levels") {
       if (!value("--levels", v) || !ParseNumber(v.c_str(), n) || n < 1) return needs("a positive number");
       o.levels = static_cast<int>(n);
+    } else if (a == "--throws") {
+      if (!value("--throws", v) || !ParseNumber(v.c_str(), n) || n < 1 || n > 100000)
+        return needs("a number of throws from 1 to 100000");
+      o.throws = static_cast<int>(n);
     } else if (a == "--frames") {
       if (!value("--frames", v) || !ParseNumber(v.c_str(), n) || n < 0) return needs("a number of frames");
       o.frames = n;

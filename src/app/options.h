@@ -7,7 +7,7 @@
 namespace app {
 
 // SaveLoop is hidden: a tool of the crash tests.
-enum class Command { Play, Replay, Validate, Help, Version, SaveLoop };
+enum class Command { Play, Replay, Validate, Survey, Help, Version, SaveLoop };
 
 struct Options {
   Command command = Command::Play;
@@ -33,6 +33,8 @@ struct Options {
   double at = 3;
   // validate
   std::vector<std::string> files;
+  // survey
+  int throws = 40;          // plausible throws per level
 };
 
 struct ParseResult {

@@ -1,6 +1,7 @@
 // The shipped game played end to end by the executable: the autopilot, scripted players and restarts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -25,7 +26,7 @@ std::vector<std::string> AnalyticsNames(const e2e::Run& run) {
   return names;
 }
 
-class ShippedLevel : public ::testing::TestWithParam<const char*> {};
+class ShippedLevel : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedLevel, TheAutopilotClearsItAndTheAnalyticsPairsComeInOrder) {
   rt::testing::TempFolder data;
@@ -45,10 +46,71 @@ TEST_P(ShippedLevel, TheAutopilotClearsItAndTheAnalyticsPairsComeInOrder) {
   EXPECT_LT(run.FirstTime("event", "OnLevelClear"), run.FirstTime("event", "OnNextLevelLoad"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, ShippedLevel,
-                         ::testing::Values("level01.json", "level02.json", "level03.json", "level04.json",
-                                           "level05.json", "level06.json", "level07.json",
-                                           "game_scene_example.json"));
+constexpr int kLoopLevels = 20;
+
+std::string LevelFile(int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "level%02d.json", number);
+  return name;
+}
+
+std::vector<std::string> ShippedLevelFiles() {
+  std::vector<std::string> files;
+  for (int n = 1; n <= kLoopLevels; ++n) files.push_back(LevelFile(n));
+  files.push_back("game_scene_example.json");
+  return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, ShippedLevel, ::testing::ValuesIn(ShippedLevelFiles()));
+
+// The cells of the survey's row for its one level: number, name, clear rate, water, obstacle, missed zone, most
+// common failure, then the autopilot's, the straight full pull's and the weak pull's outcome.
+std::vector<std::string> SurveyRow(const std::string& out) {
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("| ", 0) != 0 || line.rfind("| #", 0) == 0) continue;
+    std::vector<std::string> cells;
+    std::istringstream row(line.substr(1));
+    std::string cell;
+    while (std::getline(row, cell, '|')) cells.push_back(cell.substr(1, cell.size() - 2));
+    return cells;
+  }
+  return {};
+}
+
+class SurveyedLevel : public ::testing::TestWithParam<int> {};
+
+// The three throws of note decide a level: the planning autopilot clears it, a weak pull falls short, and from
+// the third level on an unsteered full pull ends in the water or on an obstacle.
+TEST_P(SurveyedLevel, SteeringDecidesItAndAWeakPullFallsShort) {
+  int number = GetParam();
+  e2e::Run run = RunGame("survey --throws 1 --scene " + SceneFile(LevelFile(number)));
+  ASSERT_EQ(run.status, 0) << run.out;
+  std::vector<std::string> row = SurveyRow(run.out);
+  ASSERT_EQ(row.size(), 10u) << run.out;
+  EXPECT_EQ(row[1], "Level " + std::to_string(number));
+  EXPECT_EQ(row[7], "cleared") << "the autopilot";
+  EXPECT_NE(row[9], "cleared") << "a weak pull";
+  if (number <= 2) EXPECT_EQ(row[8], "cleared") << "a straight full pull";
+  else EXPECT_TRUE(row[8] == "water" || row[8] == "obstacle") << "a straight full pull: " << row[8];
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, SurveyedLevel, ::testing::Range(1, kLoopLevels + 1));
+
+TEST(Survey, ByDefaultItSurveysEveryLevelOfTheBuildListAndPassesOverTheMenu) {
+  e2e::Run run = RunGame("survey --throws 1");
+  ASSERT_EQ(run.status, 0) << run.out;
+  std::vector<std::string> numbers;
+  std::istringstream lines(run.out);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.rfind("| ", 0) == 0 && line.rfind("| #", 0) != 0) numbers.push_back(line.substr(2, line.find(' ', 2) - 2));
+  std::vector<std::string> expected;
+  for (int n = 1; n <= kLoopLevels; ++n) expected.push_back(std::to_string(n));
+  expected.push_back(std::to_string(kLoopLevels + 2));  // the bonus level, after the customization scene
+  EXPECT_EQ(numbers, expected) << run.out;
+}
 
 void WriteScript(const std::filesystem::path& file, const std::string& events) {
   std::ofstream(file) << "{\"events\": [" << events << "]}";
@@ -77,17 +139,11 @@ TEST(ScriptedPlayer, AWeakLaunchIntoTheWaterFailsTheLevelTwoSecondsAfterTheFirst
   EXPECT_EQ(run.Kind("canvas").back()["canvas"], "Canvas Lose");
 }
 
-TEST(ScriptedPlayer, SteeringIntoTheRockFailsTheLevelFourSecondsAfterTheContact) {
+TEST(ScriptedPlayer, AnUnsteeredThrowIntoTheRockFailsTheLevelFourSecondsAfterTheContact) {
   rt::testing::TempFolder data;
   std::filesystem::path script = data.path() / "rock.json";
-  WriteScript(script, StartAndPull("880") + R"(,
-      {"time": 5.4, "type": "down", "x": 540, "y": 700},
-      {"time": 5.5, "type": "move", "x": 900, "y": 700},
-      {"time": 5.6, "type": "move", "x": 1300, "y": 700},
-      {"time": 5.7, "type": "move", "x": 1700, "y": 700},
-      {"time": 5.8, "type": "move", "x": 2100, "y": 700},
-      {"time": 5.9, "type": "move", "x": 2500, "y": 700},
-      {"time": 6.0, "type": "move", "x": 2840, "y": 700})");
+  // Level 3's rock stands across the straight line.
+  WriteScript(script, StartAndPull("880"));
   e2e::Run run = RunGame(Replay("level03.json", (data.path() / "d").string(), "--input " + script.string()));
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
   double contact = run.FirstTime("event", "OnCollidingObstacle");
@@ -99,10 +155,20 @@ TEST(ScriptedPlayer, SteeringIntoTheRockFailsTheLevelFourSecondsAfterTheContact)
 TEST(ScriptedPlayer, InTheOfficeEveryBotThatRodeTheVehicleEndsOnAChair) {
   rt::testing::TempFolder data;
   std::filesystem::path script = data.path() / "office.json";
-  WriteScript(script, StartAndPull("880"));
-  e2e::Run run = RunGame("replay --scene " + SceneFile("level07.json") + " --input " + script.string() +
+  // Level 14 ends in the office, three bots aboard: a full pull, then a swipe of some 4.5 units left, past the
+  // rock and over the landing zone. No one presses NEXT, so the office has all the time it needs.
+  WriteScript(script, StartAndPull("880") + R"(,
+      {"time": 5.4, "type": "down", "x": 540, "y": 700},
+      {"time": 5.5, "type": "move", "x": 40, "y": 700},
+      {"time": 5.6, "type": "move", "x": -460, "y": 700},
+      {"time": 5.7, "type": "move", "x": -960, "y": 700},
+      {"time": 5.8, "type": "move", "x": -1460, "y": 700},
+      {"time": 5.9, "type": "move", "x": -1710, "y": 700},
+      {"time": 6.0, "type": "up", "x": -1710, "y": 700})");
+  e2e::Run run = RunGame("replay --scene " + SceneFile("level14.json") + " --input " + script.string() +
                          " --seconds 30 --data-dir " + (data.path() / "d").string() + " --trace -");
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
+  EXPECT_EQ(run.Kind("outcome").at(0)["outcome"], "cleared");
   auto bots = run.Kind("outcome").at(0)["bots"];
   ASSERT_EQ(bots.size(), 3u);
   std::set<std::string> chairs;
@@ -161,17 +227,23 @@ std::vector<int> PlayedBuildIndices(const std::string& out) {
   return builds;
 }
 
-TEST(Play, ASecondRunContinuesWhereTheFirstStoppedAndTheLoopWrapsToTheSecondScene) {
+TEST(Play, ASecondRunContinuesWhereTheFirstStoppedAndTheAutopilotClearsTheWholeLoop) {
   rt::testing::TempFolder data;
   std::string args = "play --headless --seed 5 --data-dir " + data.path().string();
   e2e::Run first = RunGame(args + " --levels 2");
   ASSERT_EQ(first.status, 0) << first.out;
   EXPECT_EQ(PlayedBuildIndices(first.out), (std::vector<int>{1, 2}));
-  e2e::Run second = RunGame(args + " --levels 9");
+  // The loop levels, the customization scene and the bonus level, then round again from the second scene.
+  const int lastScene = kLoopLevels + 2;
+  e2e::Run second = RunGame(args + " --levels " + std::to_string(lastScene));
   ASSERT_EQ(second.status, 0) << second.out;
+  std::vector<int> expected;
+  for (int b = 3; b <= lastScene; ++b) expected.push_back(b);
+  expected.insert(expected.end(), {2, 3});
   // The scene stored last is resumed (not the first level again), and after the last scene the loop goes on at 2.
-  EXPECT_EQ(PlayedBuildIndices(second.out), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 2, 3}));
+  EXPECT_EQ(PlayedBuildIndices(second.out), expected);
   EXPECT_EQ(second.out.find("failed"), std::string::npos) << second.out;
+  EXPECT_EQ(second.out.find("stuck"), std::string::npos) << second.out;
 }
 
 TEST(Validate, EveryShippedSceneAndTheBuildListPass) {
@@ -192,6 +264,7 @@ TEST(Validate, ALevelWithContentFaultsFailsWithEachFaultOnALineOfItsOwn) {
 TEST(Usage, ABadOptionPrintsTheUsageAndExitsWithTwo) {
   EXPECT_EQ(RunGame("--no-such-option").status, 2);
   EXPECT_EQ(RunGame("replay").status, 2);
+  EXPECT_EQ(RunGame("survey --throws 0").status, 2);
   e2e::Run help = RunGame("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: slingshot"), std::string::npos);

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"ThrowableObject", true, "level01.json", kModeButton, kModeSwitch}, MissingCase{"PullObject", true},
                       MissingCase{"SlingshotManager", true}, MissingCase{"BotsManager", true},
                       MissingCase{"TutorialView", false}, MissingCase{"TutorialActivator", false},
-                      MissingCase{"WinView", false}, MissingCase{"FastFX", true}, MissingCase{"TextSpawner", true, "level03.json"},
+                      MissingCase{"WinView", false}, MissingCase{"FastFX", true}, MissingCase{"TextSpawner", true, "level05.json"},
                       MissingCase{"PickUpsSystem", true, "level01.json", R"({"name": "Coin", "components": [{"type": "Coin"}]})"}),
     [](const auto& info) { return std::string(info.param.manager); });
 

@@ -310,15 +310,35 @@ def start_bots(count, first_index=0):
     return bots
 
 
-def ground(z0, z1, width=60, name="Ground", color=None):
-    length = z1 - z0
-    return obj(name, [0, GROUND_TOP - 4.0, (z0 + z1) / 2], tag="Ground",
-               comps=[mesh("Box", color or PALETTE["ground"], [width, 8, length]), box([width, 8, length])])
+def course_floor(z0, z1, pools, half_width=30):
+    """The ground from z0 to z1 with the water pools cut out of it; a pool is (x0, x1, z0, z1) and may span the
+    whole width (a lake) or lie along one part of it."""
+    objects = []
+    for i, (px0, px1, pz0, pz1) in enumerate(pools):
+        objects.append(water(round(pz0, 4), round(pz1, 4), width=round(px1 - px0, 4), x=(px0 + px1) / 2,
+                             name="Water" if i == 0 else "Water %d" % (i + 1)))
+    cuts = sorted({z0, z1} | {z for p in pools for z in p[2:] if z0 < z < z1})
+    pieces = 0
+    for za, zb in zip(cuts, cuts[1:]):
+        wet = sorted((p[0], p[1]) for p in pools if p[2] <= za and p[3] >= zb)
+        x = -half_width
+        for wx0, wx1 in wet + [(half_width, half_width)]:
+            if wx0 > x:
+                pieces += 1
+                objects.append(ground_piece("Ground" if pieces == 1 else "Ground %d" % pieces, x, wx0, za, zb))
+            x = max(x, wx1)
+    return objects
 
 
-def water(z0, z1, width=60):
+def ground_piece(name, x0, x1, z0, z1):
+    size = [round(x1 - x0, 4), 8, round(z1 - z0, 4)]
+    return obj(name, [(x0 + x1) / 2, GROUND_TOP - 4.0, (z0 + z1) / 2], tag="Ground",
+               comps=[mesh("Box", PALETTE["ground"], size), box(size)])
+
+
+def water(z0, z1, width=60, x=0, name="Water"):
     length = z1 - z0
-    return obj("Water", [0, WATER_SURFACE, (z0 + z1) / 2], tag="Water", children=[
+    return obj(name, [x, WATER_SURFACE, (z0 + z1) / 2], tag="Water", children=[
         obj("Surface", comps=[mesh("Box", PALETTE["water"], [width, 0.2, length], water=True)]),
         obj("Basin", [0, -9, 0], comps=[mesh("Box", [0.75, 0.7, 0.5], [width, 1, length])]),
     ], comps=[box([width, 2, length], center=[0, -1, 0], trigger=True)])
@@ -442,7 +462,8 @@ def scenery(z_end):
 
 
 def level(name, number_text, strength, course, land_z=None, boost_time=0.6, idle_bots=3, seats=None, water_range=None,
-          first=False, land_x=0, office=None, ceiling=False, pickups=None, extra=None, boosts=(), destination_z=None):
+          first=False, land_x=0, office=None, ceiling=False, pickups=None, extra=None, boosts=(), destination_z=None,
+          pools=(), zone_size=(16, 40)):
     if land_z is None:
         # Ragdolls reach the ground some 25 units past the release and slide on; the zone catches them there.
         land_z = simulate_release(strength, boosts, boost_time, destination_z=destination_z) + 40
@@ -458,13 +479,11 @@ def level(name, number_text, strength, course, land_z=None, boost_time=0.6, idle
         c = dict(c)
         c.pop("_stack", None)
         objects.append(c)
+    pools = list(pools)
     if water_range:
-        objects.append(water(*water_range))
-        objects.append(ground(-40, water_range[0]))
-        objects.append(ground(water_range[1], land_z + 90, name="Far Ground"))
-    else:
-        objects.append(ground(-40, land_z + 90))
-    objects.append(landing_zone(land_z, land_x, office=office))
+        pools.append((-30, 30) + tuple(water_range))
+    objects += course_floor(-40, land_z + 90, pools)
+    objects.append(landing_zone(land_z, land_x, size=zone_size, office=office))
     objects.append(scenery(land_z + 40))
     if ceiling:
         objects.append(obj("Ceiling", [0, LOCK_HEIGHT + 6, 80], comps=[mesh("Box", PALETTE["ceiling"] + [0.35], [30, 0.5, 120])]))
@@ -540,11 +559,11 @@ def customization_scene():
         character, obj("Selectors", children=selectors), canvas]}
 
 
-def pickups_row(z0, strength, count=4, step=8):
+def pickups_row(z0, strength, count=4, step=8, x=0):
     out = []
     for i in range(count):
         z = z0 + i * step
-        out.append(obj("Pickup %d" % i, [0, flight_y(z, strength), z], comps=[
+        out.append(obj("Pickup %d" % i, [x, flight_y(z, strength), z], comps=[
             comp("PickUp"), box([4, 4, 2], trigger=True)], children=[
             obj("Gem", rot=[0, 45, 45], comps=[mesh("Box", [0.3, 0.95, 0.5], [0.9, 0.9, 0.9])])]))
     return out
@@ -610,9 +629,9 @@ def office(floor_z0, length=70):
     ])
 
 
-def office_level(name, strength, idle_bots=3):
-    rz = simulate_release(strength)
-    data = level(name, name, strength, [], land_z=rz + 20, idle_bots=idle_bots)
+def office_level(name, strength, idle_bots=3, course=(), **options):
+    rz = simulate_release(strength, options.get("boosts", ()), options.get("boost_time", 0.6))
+    data = level(name, name, strength, list(course), land_z=rz + 20, idle_bots=idle_bots, **options)
     objs = data["objects"]
     zone = next(o for o in objs if o["name"] == "Landing Zone")
     # The office controller is the landing zone's first child: the first bot in shows it.
@@ -639,41 +658,112 @@ def boot_scene():
     ]}
 
 
+# The level loop, easiest first. Each row: the launch strength, the landing zone (the side it lies on, the distance
+# of its near edge from the straight line, its width and its length along the flight), the bots that start beside
+# the vehicle, and the course in order of flight. From the third level on the zone lies off the straight line and
+# something waits on that line (water under it or an obstacle across it), so a throw must be steered to clear; the
+# zone moves out, narrows and shortens along the list.
+#   ("pad", x, z)          boost pad on the flight line        ("glass", x, z)        pane to fly through
+#   ("rock", x, z[, w])    obstacle across the flight line     ("stack", x, z)        platform with a bot to pick up
+#   ("pickups", x, z)      a row of gems from z on             ("cheer", x, z)        audio trigger
+#   ("gate", z)            timed gate and door beside the course
+#   ("lake", z0, z1)       water the whole width across        ("wet line",)          water under the straight line
+#   ("lock", z)            a ceiling flight: the vehicle locks at the lock height until the destination at z
+#   ("office",)            the level ends in the office
+LEVELS = [
+    dict(strength=26, zone=(0, -8, 16, 30), first=True),
+    dict(strength=28, zone=(0, -6, 12, 46), items=[("pad", 0, 40), ("cheer", 0, 70), ("lake", 40, 130)]),
+    dict(strength=28, zone=(-1, 1.6, 9, 46), items=[("cheer", 0, 40), ("rock", 0, 70, 1.0)]),
+    dict(strength=40, zone=(1, 3.4, 5, 26), items=[("pad", 0, 30), ("glass", 0, 110), ("lock", 140), ("wet line",)]),
+    dict(strength=30, zone=(-1, 3.3, 5.5, 26), bots=1, items=[("stack", 2.0, 40), ("stack", -1.0, 75), ("wet line",)]),
+    dict(strength=30, zone=(-1, 3.1, 7.5, 40), items=[("cheer", 0, 30), ("rock", 0, 75, 1.0), ("wet line",)]),
+    dict(strength=26, zone=(1, 2.8, 5, 26), bots=2,
+         items=[("stack", 2.0, 50), ("rock", 0, 75, 1.4), ("glass", 2.0, 95), ("office",)]),
+    dict(strength=28, zone=(1, 3.5, 5.5, 28), items=[("pad", 0, 35), ("gate", 60), ("lake", 30, 110), ("wet line",)]),
+    dict(strength=28, zone=(-1, 3.0, 7.5, 30), bots=2,
+         items=[("pad", 0, 35), ("stack", -1.5, 60), ("pickups", 0, 18), ("wet line",)]),
+    dict(strength=30, zone=(-1, 3.2, 6, 38), items=[("pickups", -1, 20), ("rock", 0, 75, 1.2), ("wet line",)]),
+    dict(strength=28, zone=(1, 3.0, 10, 56), bots=2, items=[("stack", 1.5, 45), ("glass", 0, 80), ("wet line",)]),
+    dict(strength=30, zone=(1, 3.3, 8, 44), items=[("glass", 0, 60), ("wet line",)]),
+    dict(strength=28, zone=(1, 2.6, 6, 40), items=[("rock", 0, 50, 2.0), ("glass", 1.5, 70), ("gate", 50)]),
+    dict(strength=28, zone=(-1, 3.0, 4, 24), items=[("rock", 0, 60), ("office",)]),
+    dict(strength=28, zone=(-1, 2.8, 3.5, 22), items=[("pickups", 0, 20), ("rock", 0, 55, 2.0), ("office",)]),
+    dict(strength=32, zone=(1, 3.5, 4, 30),
+         items=[("glass", 2, 60), ("lake", 30, 90), ("rock", 0, 110), ("wet line",)]),
+    dict(strength=30, zone=(1, 3.4, 3.5, 26), items=[("pad", 2.0, 40), ("rock", 0, 50, 2.0), ("wet line",)]),
+    dict(strength=40, zone=(-1, 3.6, 3.5, 26),
+         items=[("rock", 0, 45, 1.6), ("cheer", 0, 60), ("glass", -2, 120), ("lock", 150), ("wet line",)]),
+    dict(strength=30, zone=(-1, 3.6, 3.5, 24), bots=2,
+         items=[("rock", 0, 45, 2.2), ("stack", -2.0, 60), ("gate", 70), ("wet line",)]),
+    dict(strength=40, zone=(1, 3.8, 3, 20),
+         items=[("pad", 0, 30), ("rock", 0, 50, 2.0), ("cheer", 0, 80), ("lock", 140), ("wet line",)]),
+]
+WET_LINE = 1.6  # half the width of the water under the straight line: both rows of seats land in it
+
+
+def gate_side(zone_x):
+    """The timed gate stands beside the course, on the side away from the landing zone."""
+    return -9 if zone_x >= 0 else 9
+
+
+def loop_level(number, row):
+    """One level of the loop from its row of the table."""
+    s = row["strength"]
+    side, near, zone_w, zone_l = row["zone"]
+    zone_x = side * (near + zone_w / 2)
+    items = row.get("items", [])
+    kinds = [i[0] for i in items]
+    boosts = [i[2] for i in items if i[0] == "pad"]
+    lock = next((i[1] for i in items if i[0] == "lock"), None)
+    course, pools, pickups = [], [], False
+    counts = {}
+
+    def named(kind):
+        counts[kind] = counts.get(kind, 0) + 1
+        return "%s %d" % (kind, counts[kind])
+    for item in items:
+        kind = item[0]
+        if kind == "pad":
+            course.append(booster(named("Boost Pad"), [item[1], flight_y(item[2], s), item[2]]))
+        elif kind == "glass":
+            y = LOCK_HEIGHT + 0.5 if lock is not None and item[2] > 60 else flight_y(item[2], s)
+            course.append(glass(named("Glass"), [item[1], y, item[2]]))
+        elif kind == "rock":
+            width = item[3] if len(item) > 3 else 1.6
+            course.append(obstacle(named("Rock"), [item[1], flight_y(item[2], s), item[2]], [width, 10, 1.6]))
+        elif kind == "stack":
+            course.append(stack_at(named("Stack"), item[2], s, x=item[1]))
+        elif kind == "pickups":
+            course += pickups_row(item[2], s, x=item[1])
+            pickups = True
+        elif kind == "cheer":
+            course.append(audio_trigger(named("Cheer Gate"), [item[1], flight_y(item[2], s), item[2]], 10))
+        elif kind == "gate":
+            course.append(gate_with_door("Gate", [gate_side(zone_x), GROUND_TOP, item[1]]))
+        elif kind == "lake":
+            pools.append((-30, 30, item[1], item[2]))
+        elif kind == "lock":
+            course.append(destination("Destination", [0, LOCK_HEIGHT, item[1]]))
+    name = "Level %d" % number
+    options = dict(boosts=boosts, idle_bots=row.get("bots", 3), land_x=zone_x, zone_size=(zone_w, zone_l),
+                   ceiling=lock is not None, destination_z=lock, pickups=pickups or None)
+    if "office" in kinds:
+        options.pop("destination_z")
+        return office_level(name, s, course=course, **options)
+    release_z = simulate_release(s, boosts, 0.6, destination_z=lock)
+    land_z = release_z + 40
+    if "wet line" in kinds:
+        # A strip of water along the straight line where the ragdolls of an unsteered throw come down: that throw
+        # sinks. Ragdolls roll on sideways and forward for a few units after they land, so the zone keeps ground
+        # between itself and the water, and the water ends a little past the zone's middle.
+        assert near - WET_LINE >= 1.4, "%s: the landing zone lies too close to the water" % name
+        pools.append((-WET_LINE, WET_LINE, release_z + 5, land_z + 10))
+    return level(name, name, s, course, land_z=land_z, first=number == 1, pools=pools, **options)
+
+
 def main():
     write_json(os.path.join(ASSETS, "prefabs", "bot.json"), bot_prefab())
-    levels = []
-    s = 26
-    levels.append(("level01.json", level("Level 1", "Level 1", s, [], first=True)))
-    s = 28
-    levels.append(("level02.json", level("Level 2", "Level 2", s, [
-        booster("Boost Pad 1", [0, flight_y(40, s), 40]),
-        audio_trigger("Cheer Gate", [0, flight_y(70, s), 70], 10),
-    ], boosts=[40], water_range=(40, 140))))
-    s = 28
-    levels.append(("level03.json", level("Level 3", "Level 3", s, [
-        stack_at("Stack 1", 45, s, x=-2),
-        glass("Glass 1", [0, flight_y(80, s), 80]),
-        obstacle("Rock 1", [4.6, flight_y(100, s), 100], [1.6, 10, 1.6]),
-    ], idle_bots=2)))
-    s = 40
-    levels.append(("level04.json", level("Level 4", "Level 4", s, [
-        booster("Boost Pad 1", [0, flight_y(30, s), 30]),
-        glass("Glass 1", [0, 42.5, 110]),
-        destination("Destination", [0, 42, 140]),
-    ], boosts=[30], destination_z=140, ceiling=True, water_range=(60, 200))))
-    s = 28
-    levels.append(("level05.json", level("Level 5", "Level 5", s, [
-        stack_at("Stack 1", 40, s, x=2),
-        stack_at("Stack 2", 75, s, x=-1),
-        obstacle("Pillar L", [-4.6, flight_y(110, s), 110], [1.2, 12, 1.2]),
-    ], idle_bots=1, water_range=(30, 120))))
-    s = 28
-    levels.append(("level06.json", level("Level 6", "Level 6", s, [
-        booster("Boost Pad 1", [0, flight_y(35, s), 35]),
-        stack_at("Stack 1", 60, s, x=0),
-        gate_with_door("Gate", [9, GROUND_TOP, 50]),
-    ] + pickups_row(18, s), boosts=[35], idle_bots=2, pickups=True)))
-    levels.append(("level07.json", office_level("Level 7", 26)))
+    levels = [("level%02d.json" % (i + 1), loop_level(i + 1, row)) for i, row in enumerate(LEVELS)]
     s = 28
     levels.append(("customization.json", customization_scene()))
     levels.append(("game_scene_example.json", level("GameSceneExample", "Bonus Level", s, [
