@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "runtime/audio/audio_player.h"
+#include "runtime/audio/backend_chatter.h"
 #include "runtime/core/log.h"
 
 namespace rt {
@@ -154,6 +155,7 @@ struct AudioDevice::Impl {
   }
 
   void Open() {
+    if (desc.mode != AudioDeviceDesc::Mode::Null) RouteAudioBackendChatterToLog();
     bool ok = false;
     if (desc.mode == AudioDeviceDesc::Mode::Auto) {
       ok = OpenOutput();
