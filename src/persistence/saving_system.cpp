@@ -12,7 +12,13 @@
 namespace save_files {
 namespace {
 
-std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
+// Appended piece by piece: GCC 12 warns falsely about "'" + text once it is inlined.
+std::string Quoted(const std::filesystem::path& file) {
+  std::string out(1, '\'');
+  out += file.string();
+  out += '\'';
+  return out;
+}
 
 // "<file>.damaged-<n>", the first n not yet used.
 std::filesystem::path SetAside(const std::filesystem::path& file, std::string& error) {
@@ -47,8 +53,18 @@ std::string TypeFileName(const std::type_info& type) {
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
   std::string name = status == 0 && demangled ? demangled : type.name();
   std::free(demangled);
-  for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
-  return name;
+  // "a::b::C" becomes "a.b.C" (built afresh: GCC 12 warns falsely about replace inlined here).
+  std::string dotted;
+  dotted.reserve(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name.compare(i, 2, "::") == 0) {
+      dotted += '.';
+      ++i;
+    } else {
+      dotted += name[i];
+    }
+  }
+  return dotted;
 }
 
 std::filesystem::path PathFor(const std::type_info& type) { return rt::DataFolder::File(TypeFileName(type)); }

@@ -285,9 +285,15 @@ def slingshot():
     ])
 
 
+BOT_CAMERA_OFFSET = [2.5, 7.5, -10]
+WIN_CAMERA_OFFSET = [0, 8, -11]
+
+
 def cameras(bot_cameras):
+    # Cameras on released bots ride above the landing zone's flags (4 units tall, 1.2 up) and behind the bot, so
+    # they never pass through a flag or sit low against the pad's edge.
     bot_cams = [obj("CM Bot %d" % i, active=False, comps=[
-        comp("VirtualCamera", priority=13, followOffset=[2.5, 3.5, -9], damping=[0.6, 0.6, 0.6])])
+        comp("VirtualCamera", priority=13, followOffset=BOT_CAMERA_OFFSET, damping=[0.6, 0.6, 0.6])])
         for i in range(bot_cameras)]
     return obj("Cameras", comps=[
         comp("CameraSystem", boat_in_the_air_Cam="Cameras/CM InAir", bots_Cam="Cameras/CM Bots",
@@ -299,7 +305,7 @@ def cameras(bot_cameras):
         obj("CM InAir", comps=[comp("VirtualCamera", priority=10, follow="Vehicle", lookAt="Vehicle",
                                     followOffset=[0, 5, -15], trackedObjectOffset=[0, 0, 6], damping=[0.3, 0.5, 0.3]),
                                comp("ImpulseListener"), comp("Animator", controller="CameraFieldOfView")]),
-        obj("CM Bots", comps=[comp("VirtualCamera", priority=0, followOffset=[0, 4, -10])]),
+        obj("CM Bots", comps=[comp("VirtualCamera", priority=0, followOffset=WIN_CAMERA_OFFSET)]),
         obj("Impulse", comps=[comp("ImpulseSource")]),
     ] + bot_cams)
 
@@ -521,6 +527,12 @@ PART_SHAPES = {  # where each category's parts sit on the character, and their s
 }
 
 
+# Far enough back that the whole character (2.5 units tall) fills the right half of the screen, beside the
+# selector column, and outside every part of it.
+STYLE_CAMERA_POSITION = [0.8, 1.3, 7.5]
+STYLE_CAMERA_ROTATION = [3, 180, 0]
+
+
 def customization_scene():
     parts_objs, script_fields = [], {}
     for i, (_flag, parts, selector) in enumerate(CATEGORIES):
@@ -542,14 +554,15 @@ def customization_scene():
              **script_fields)], children=[body] + parts_objs)
     selectors = [obj(selector, comps=[comp("CustomizeID", myreference="Character", **{flag: True})])
                  for flag, _parts, selector in CATEGORIES]
+    # The ten selectors in a column on the left; the camera frames the whole character on the right.
     rows = []
     for i, (flag, _parts, selector) in enumerate(CATEGORIES):
-        y = 0.62 - i * 0.055
+        y = 0.8 - i * 0.066
         name = flag.replace("Acessories", "Accessory ").replace("SkinColor", "Skin")
-        rows += [label(name + " Label", name, (0.5, y), (400, 70), 40),
-                 button(name + " Previous", "<", (0.2, y), (110, 80), "Selectors/" + selector, "CustomizeID", "_Previous",
+        rows += [label(name + " Label", name, (0.255, y), (280, 70), 36),
+                 button(name + " Previous", "<", (0.07, y), (110, 90), "Selectors/" + selector, "CustomizeID", "_Previous",
                         [0.3, 0.35, 0.5, 1], font=44),
-                 button(name + " Next", ">", (0.8, y), (110, 80), "Selectors/" + selector, "CustomizeID", "_Next",
+                 button(name + " Next", ">", (0.44, y), (110, 90), "Selectors/" + selector, "CustomizeID", "_Next",
                         [0.3, 0.35, 0.5, 1], font=44)]
     play = obj("Play Button", comps=[
         ui_rect((0.5, 0.06), (420, 140)), comp("UIImage", color=[0.2, 0.75, 0.35, 1]),
@@ -557,9 +570,11 @@ def customization_scene():
         comp("Button", onClick=[{"target": "Canvas/Play Button", "component": "StyleTrip", "operation": "Return"}]),
         comp("StyleTrip")], children=[label("Label", "PLAY", (0.5, 0.5), (420, 140), 60)])
     canvas = obj("Canvas", comps=[comp("Canvas", referenceResolution=[1080, 1920])], children=[
-        label("Title", "Style your bot", (0.5, 0.92), (1000, 140), 80)] + rows + [play])
+        label("Title", "Style your bot", (0.5, 0.92), (1000, 140), 80),
+        panel("Selector Column", (0.255, 0.503), (520, 1330), [0.1, 0.12, 0.18, 0.55], [])] + rows + [play])
     return {"name": "Customization", "objects": [
-        obj("Main Camera", [0, 1.6, 4.2], rot=[8, 180, 0], tag="MainCamera", comps=[comp("Camera", fieldOfView=40)]),
+        obj("Main Camera", STYLE_CAMERA_POSITION, rot=STYLE_CAMERA_ROTATION, tag="MainCamera",
+            comps=[comp("Camera", fieldOfView=40)]),
         obj("Floor", [0, -0.05, 0], comps=[mesh("Cylinder", PALETTE["deck"], [3, 0.1, 3])]),
         character, obj("Selectors", children=selectors), canvas]}
 
