@@ -42,15 +42,7 @@ int RunPlay(const Options& options, const char* executable) {
     return 1;
   }
   if (!headless) return PlayInWindow(options, session);  // the player plays with the mouse
-  rt::Log::SetStderrEnabled(false);
-  // The level lines go to stdout; a player still hears of errors (a folder that cannot be written, say).
-  const int errorSink = rt::Log::AddSink([](const rt::LogEntry& e) {
-    if (e.level == rt::LogLevel::Error) std::fprintf(stderr, "slingshot: error: %s\n", e.message.c_str());
-  });
-  struct SinkRemover {
-    int id;
-    ~SinkRemover() { rt::Log::RemoveSink(id); }
-  } removeSink{errorSink};
+  // The level lines go to stdout; the console (stderr) shows warnings and errors, or info too with --verbose.
   Autopilot autopilot;
   rt::Input::SetSource(&autopilot);
   rt::SceneObject* watcher = session.engine().persistentScene().CreateObject("Level Report");
@@ -114,7 +106,6 @@ int RunReplay(const Options& options, const char* executable) {
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }
-  rt::Log::SetStderrEnabled(false);
   std::unique_ptr<rt::InputSource> input;
   if (!options.inputScript.empty()) {
     auto script = std::make_unique<rt::ScriptedInput>();
