@@ -110,3 +110,29 @@ TEST(CommandLine, ReplayPrintsItsOutcomeLineWithTheBotsThatLanded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pull on level 1 with or without the start tap first; the trace says whether the slingshot let go.
+bool Released(bool tapPlayFirst) {
+  rt::testing::TempFolder folder;
+  std::string events = tapPlayFirst ? R"({"time": 0.5, "type": "button", "path": "Canvas Start/Overlay/Start Button"},)"
+                                    : "";
+  events += R"({"time": 4.0, "type": "down", "x": 540, "y": 900},
+               {"time": 4.1, "type": "move", "x": 540, "y": 800},
+               {"time": 4.2, "type": "move", "x": 540, "y": 700},
+               {"time": 4.3, "type": "up", "x": 540, "y": 700})";
+  rt::testing::WriteBytes(folder / "pull.json", R"({"events": [)" + events + "]}");
+  const e2e::Run run = RunGame("replay --scene " + e2e::SceneFile("level01.json") + " --input " +
+                               (folder / "pull.json").string() + " --seconds 6 --trace -");
+  for (const nlohmann::json& e : run.Kind("event"))
+    if (e.value("name", "") == "OnReleasingSlingShot") return true;
+  return false;
+}
+
+TEST(StartScreen, ADragBeforePlayLaunchesNothingAndTheSameDragAfterPlayLaunches) {
+  EXPECT_FALSE(Released(false)) << "the start overlay takes the pointer until PLAY";
+  EXPECT_TRUE(Released(true));
+}
+
+}  // namespace
