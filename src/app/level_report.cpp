@@ -6,7 +6,6 @@
 #include "bots/collision_handler.h"
 #include "flow/events_manager.h"
 #include "flow/level_manager.h"
-#include "runtime/core/log.h"
 #include "runtime/loop/engine.h"
 #include "runtime/loop/time.h"
 
@@ -56,7 +55,8 @@ void LevelReport::EndLevel() {
 int LevelReport::CountBotsLanded() {
   // A released bot has landed once its ragdoll has touched the ground (water does not count).
   int landed = 0;
-  for (game::CollisionHandler* handler : rt::Engine::Current().activeScene().FindObjectsOfType<game::CollisionHandler>(true)) {
+  rt::Scene& scene = rt::Engine::Current().activeScene();
+  for (game::CollisionHandler* handler : scene.FindObjectsOfType<game::CollisionHandler>(true)) {
     const game::Bot* bot = handler->bot.get();
     if (handler->isGrounded && bot && bot->botState == game::Bot::BotState::ragdolling) ++landed;
   }

@@ -34,7 +34,9 @@ void StyleTrip::Return() {
 }
 
 RT_REGISTER_COMPONENT(StyleTrip) {
-  type.Field("styleScene", &StyleTrip::styleScene).Operation("Leave", &StyleTrip::Leave).Operation("Return", &StyleTrip::Return);
+  type.Field("styleScene", &StyleTrip::styleScene)
+      .Operation("Leave", &StyleTrip::Leave)
+      .Operation("Return", &StyleTrip::Return);
 }
 
 }  // namespace game

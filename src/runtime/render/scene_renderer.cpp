@@ -169,7 +169,8 @@ void SceneRenderer::DrawUiItem(const UIDrawItem& item) {
     case UIDrawItem::Kind::Image: {
       const UIImage& image = *item.image;
       if (const Picture* picture = PictureOf(image)) {
-        for (const PictureShape& s : picture->shapes) renderer_.DrawRect(PictureShapeRect(s, item.rect), s.color * image.color);
+        for (const PictureShape& s : picture->shapes)
+          renderer_.DrawRect(PictureShapeRect(s, item.rect), s.color * image.color);
         break;
       }
       if (image.fillAmount() < 1.0f)
