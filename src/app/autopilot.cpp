@@ -24,7 +24,7 @@ constexpr float kMaxSteerPixels = 400;  // per frame
 // The screen buttons the autopilot presses, most urgent first: the end screens, then the start tap.
 const char* const kScreenButtons[][2] = {
     {"WinView", "LoadNextLevel"}, {"LoseView", "RestartLevel"}, {"TutorialView", "StartGame"},
-    {"SceneLoader", "Load"}};
+    {"StyleTrip", "Return"}};
 
 bool Armed(const game::PullObject* pull) {
   return pull && pull->isPullable && pull->isActiveAndEnabled() && !pull->isReleased;

@@ -11,6 +11,7 @@
 #include "app/level_report.h"
 #include "app/picture_outputs.h"
 #include "app/soak_probe.h"
+#include "app/stop_signal.h"
 #include "app/trace.h"
 #include "app/trace_probe.h"
 #include "game/scene_validator.h"
@@ -41,15 +42,7 @@ int RunPlay(const Options& options, const char* executable) {
     return 1;
   }
   if (!headless) return PlayInWindow(options, session);  // the player plays with the mouse
-  rt::Log::SetStderrEnabled(false);
-  // The level lines go to stdout; a player still hears of errors (a folder that cannot be written, say).
-  const int errorSink = rt::Log::AddSink([](const rt::LogEntry& e) {
-    if (e.level == rt::LogLevel::Error) std::fprintf(stderr, "slingshot: error: %s\n", e.message.c_str());
-  });
-  struct SinkRemover {
-    int id;
-    ~SinkRemover() { rt::Log::RemoveSink(id); }
-  } removeSink{errorSink};
+  // The level lines go to stdout; the console (stderr) shows warnings and errors, or info too with --verbose.
   Autopilot autopilot;
   rt::Input::SetSource(&autopilot);
   rt::SceneObject* watcher = session.engine().persistentScene().CreateObject("Level Report");
@@ -58,8 +51,7 @@ int RunPlay(const Options& options, const char* executable) {
   int played = 0;
   report->onLevelEnded = [&](const LevelResult& r) {
     ++played;
-    std::printf("level %d  build %d  %-22s %-8s %6.1f s  bots landed %d\n", played, r.buildIndex, r.scene.c_str(),
-                r.outcome(), r.seconds, r.botsLanded);
+    std::printf("level %d  %s\n", played, r.Line().c_str());
     std::fflush(stdout);
   };
   if (!session.engine().LoadSceneNow(0)) {
@@ -82,7 +74,12 @@ int RunPlay(const Options& options, const char* executable) {
       std::printf("%s\n", SoakCounts::Take(session.engine()).Line().c_str());
       std::fflush(stdout);
     }
-    if (played >= levels || pictures.shotTaken()) break;  // the run ends with its picture
+    if (played >= levels || pictures.shotTaken() || StopRequested()) break;  // the run ends with its picture
+    if (session.engine().lastLoadFailed()) {
+      std::fprintf(stderr, "slingshot: %s\n", session.engine().lastLoadError.c_str());
+      session.Shutdown();
+      return 1;
+    }
     if (report->current().buildIndex > 0 && report->elapsed() > kLevelTimeLimit) {
       std::printf("level %d  build %d  %-22s stuck: no clear or fail within %.0f s\n", played + 1,
                   report->current().buildIndex, report->current().scene.c_str(), kLevelTimeLimit);
@@ -109,7 +106,6 @@ int RunReplay(const Options& options, const char* executable) {
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }
-  rt::Log::SetStderrEnabled(false);
   std::unique_ptr<rt::InputSource> input;
   if (!options.inputScript.empty()) {
     auto script = std::make_unique<rt::ScriptedInput>();
@@ -138,12 +134,19 @@ int RunReplay(const Options& options, const char* executable) {
   }
   // One scene: the run ends when its time is up or the scene asks for another.
   long long frames = static_cast<long long>(options.seconds / kFrame + 0.5);
-  for (long long f = 0; f < frames && !session.engine().loadPending(); ++f) session.Frame(kFrame);
+  for (long long f = 0; f < frames && !session.engine().loadPending() && !StopRequested(); ++f)
+    session.Frame(kFrame);
   if (!pictures.Finish(report->current().outcome(), error)) {
     std::fprintf(stderr, "slingshot: %s\n", error.c_str());
     return 1;
   }
   trace.Write("outcome", TraceProbe::Outcome(report->current(), session.engine()));
+  // The outcome line goes beside the trace when the trace itself fills stdout.
+  LevelResult result = report->current();
+  result.seconds = report->elapsed();
+  std::FILE* out = options.trace == "-" ? stderr : stdout;
+  std::fprintf(out, "%s\n", result.Line().c_str());
+  std::fflush(out);
   TraceProbe::Detach();
   rt::Input::SetSource(nullptr);
   session.Shutdown();

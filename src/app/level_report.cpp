@@ -1,26 +1,31 @@
 #include "app/level_report.h"
 
+#include <cstdio>
+
+#include "bots/bot.h"
+#include "bots/collision_handler.h"
 #include "flow/events_manager.h"
 #include "flow/level_manager.h"
-#include "runtime/core/log.h"
 #include "runtime/loop/engine.h"
 #include "runtime/loop/time.h"
 
 namespace app {
 
+std::string LevelResult::Line() const {
+  char line[160];
+  std::snprintf(line, sizeof line, "build %d  %-22s %-8s %6.1f s  bots landed %d", buildIndex, scene.c_str(), outcome(),
+                seconds, botsLanded);
+  return line;
+}
+
 void LevelReport::OnEnable() {
   game::EventsManager::OnLevelClear.Subscribe(this, &LevelReport::Cleared);
   game::EventsManager::OnLevelFail.Subscribe(this, &LevelReport::Failed);
-  // Every bot that reaches the landing zone says so in the log.
-  logSink_ = rt::Log::AddSink([this](const rt::LogEntry& e) {
-    if (e.message.rfind("Land Trigger object is: ", 0) == 0) ++current_.botsLanded;
-  });
 }
 
 void LevelReport::OnDisable() {
   game::EventsManager::OnLevelClear.Unsubscribe(this, &LevelReport::Cleared);
   game::EventsManager::OnLevelFail.Unsubscribe(this, &LevelReport::Failed);
-  rt::Log::RemoveSink(logSink_);
 }
 
 void LevelReport::Cleared() { current_.cleared = true; }
@@ -47,8 +52,23 @@ void LevelReport::EndLevel() {
   sceneLoad_ = -1;
 }
 
+int LevelReport::CountBotsLanded() {
+  // A released bot has landed once its ragdoll has touched the ground (water does not count).
+  int landed = 0;
+  rt::Scene& scene = rt::Engine::Current().activeScene();
+  for (game::CollisionHandler* handler : scene.FindObjectsOfType<game::CollisionHandler>(true)) {
+    const game::Bot* bot = handler->bot.get();
+    if (handler->isGrounded && bot && bot->botState == game::Bot::BotState::ragdolling) ++landed;
+  }
+  return landed;
+}
+
 void LevelReport::Update() {
-  if (rt::Engine::Current().loadCount() == sceneLoad_) return;
+  if (rt::Engine::Current().loadCount() == sceneLoad_) {
+    // Read every frame while the scene lives: when the next one has loaded, the bots are gone.
+    current_.botsLanded = CountBotsLanded();
+    return;
+  }
   EndLevel();
   BeginLevel();
 }

@@ -14,12 +14,14 @@ struct LevelResult {
   bool cleared = false;
   bool failed = false;
   double seconds = 0;  // game seconds from the scene's load to its end
-  int botsLanded = 0;
+  int botsLanded = 0;  // released bots whose ragdoll came down on the ground
   bool menu = false;  // a scene without a level in it (the customization)
   const char* outcome() const {
     if (menu) return "menu";
     return cleared && failed ? "both" : cleared ? "cleared" : failed ? "failed" : "neither";
   }
+  // "build 2  Level01   cleared   12.3 s  bots landed 2": the line a headless run prints per level.
+  std::string Line() const;
 };
 
 // Lives in the kept-across-loads scene, so it outlives the levels it watches.
@@ -41,11 +43,11 @@ class LevelReport : public rt::Component {
   void Failed();
   void BeginLevel();
   void EndLevel();
+  static int CountBotsLanded();
 
   LevelResult current_;
   double startedAt_ = 0;
   int sceneLoad_ = -1;
-  int logSink_ = -1;
   std::vector<LevelResult> results_;
 };
 

@@ -27,7 +27,8 @@ options:
   --data-dir DIR        folder of the store, saves and analytics outbox
   --build-list FILE     build list to play (default: the assets folder's build_list.json)
   --assets DIR          assets folder (default: found next to the executable)
-  --screenshot FILE.png --at SECONDS    play: save the frame at that game time
+  --screenshot FILE.png [--at SECONDS]  play: save the frame at that game time (default 3 s)
+  --verbose             the console shows the game's info lines too (by default: warnings and errors)
 replay options:
   --scene FILE          scene file to run
   --input SCRIPT        input script (timed pointer, key and button events; see docs/input-script.md)
@@ -39,6 +40,19 @@ replay options:
 survey options:
   --throws N            throws per level (default 40); --seed varies them
   --scene FILE          survey this scene file alone
+
+in the window: the mouse is the finger (drag down on the slingshot and let go, drag sideways to steer);
+  space plays a sound, E leaves the style screen; closing the window, Ctrl+C or SIGTERM saves and exits
+
+data folder: $XDG_DATA_HOME/slingshot (usually ~/.local/share/slingshot) unless --data-dir is given;
+  it holds store.sqlite (settings and progress) and analytics_outbox.jsonl
+
+exit status:
+  0    the run ended as asked (levels played, frames run, window closed, replay done, scenes valid)
+  1    a scene or the build list cannot be loaded, a level got stuck, a validation found faults,
+       a file could not be written
+  2    bad usage (unknown command or option, a missing or bad value)
+  130  stopped by SIGINT (Ctrl+C), after saving;  143  stopped by SIGTERM, after saving
 )";
 }
 
@@ -76,6 +90,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     (void)name;
     return true;
   };
+  bool atGiven = false;
   for (; i < argc; ++i) {
     std::string a = argv[i];
     std::string v;
@@ -86,6 +101,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     else if (a == "--headless") o.headless = true;
     else if (a == "--autopilot") o.autopilot = true;
     else if (a == "--soak") o.soak = true;
+    else if (a == "--verbose") o.verbose = true;
     else if (a == "--levels") {
       if (!value("--levels", v) || !ParseNumber(v.c_str(), n) || n < 1) return needs("a positive number");
       o.levels = static_cast<int>(n);
@@ -106,6 +122,7 @@ ParseResult ParseOptions(int argc, char** argv) {
       double d = 0;
       if (!value(a.c_str(), v) || !ParseDouble(v.c_str(), d) || d < 0) return needs("a number of seconds");
       (a == "--seconds" ? o.seconds : o.at) = d;
+      if (a == "--at") atGiven = true;
     } else if (a == "--data-dir" || a == "--build-list" || a == "--assets" || a == "--scene" || a == "--input" ||
                a == "--trace" || a == "--report" || a == "--screenshots" || a == "--screenshot") {
       if (!value(a.c_str(), v) || v.empty()) return needs("a value");
@@ -127,6 +144,7 @@ ParseResult ParseOptions(int argc, char** argv) {
   if (o.command == Command::Replay && o.scene.empty()) return {std::nullopt, "replay needs --scene FILE"};
   if (o.command == Command::Replay && !o.inputScript.empty() && o.autopilot)
     return {std::nullopt, "replay takes --input or --autopilot, not both"};
+  if (atGiven && o.screenshot.empty()) return {std::nullopt, "--at needs --screenshot FILE.png"};
   return {o, ""};
 }
 

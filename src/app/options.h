@@ -31,6 +31,7 @@ struct Options {
   std::string screenshot;
   bool soak = false;        // play: print the runtime's live counts after each scene load (hidden)
   double at = 3;
+  bool verbose = false;     // the console shows the game's info lines too
   // validate
   std::vector<std::string> files;
   // survey

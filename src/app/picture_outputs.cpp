@@ -33,8 +33,21 @@ int PlayInWindow(const Options& options, GameSession& session) {
   Screenshots shots(driver->renderer(), plan);
   WindowRunLimits limits;
   limits.frames = options.frames;
-  limits.stop = [&] { return !shots.error().empty(); };
+  // A scene that cannot be loaded leaves nothing to play: the run ends and says why.
+  bool loadFailed = false;  // read before the run shuts the session down
+  std::string loadError;
+  limits.stop = [&] {
+    if (session.engine().lastLoadFailed()) {
+      loadFailed = true;
+      loadError = session.engine().lastLoadError;
+    }
+    return !shots.error().empty() || loadFailed;
+  };
   driver->Run(session, limits);
+  if (loadFailed) {
+    std::fprintf(stderr, "slingshot: %s\n", loadError.c_str());
+    return 1;
+  }
   if (!shots.error().empty()) {
     std::fprintf(stderr, "slingshot: %s\n", shots.error().c_str());
     return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/game_session.h"
+#include "app/stop_signal.h"
 #include "runtime/loop/time.h"
 #include "runtime/services/review_client.h"
 #include "runtime/ui/ui_rect.h"
@@ -73,7 +74,8 @@ double WindowDriver::Present() {
 void WindowDriver::Run(GameSession& session, const WindowRunLimits& limits) {
   float dt = kOffscreenFrame;
   for (long long frame = 0; limits.frames < 0 || frame < limits.frames; ++frame) {
-    if (!Poll()) break;
+    // SIGINT and SIGTERM end the run as closing the window does.
+    if (!Poll() || StopRequested()) break;
     session.Frame(dt);
     const double took = Present();
     if (limits.stop && limits.stop()) break;

@@ -16,8 +16,14 @@ namespace {
 constexpr std::size_t kMaxSaveFileBytes = std::size_t{1} << 20;
 // The "Loaded: " line quotes the file; a record's text is far shorter.
 constexpr std::size_t kMaxLoggedBytes = 4096;
+// Appended piece by piece: GCC 12 warns falsely about "'" + text once it is inlined.
+std::string Quoted(const std::filesystem::path& file) {
+  std::string out(1, '\'');
+  out += file.string();
+  out += '\'';
+  return out;
+}
 
-std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
 
 // `fault` names the file and what is wrong with it.
 void ReportDamage(const std::filesystem::path& file, const std::string& fault) {
@@ -36,8 +42,18 @@ std::string TypeFileName(const std::type_info& type) {
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
   std::string name = status == 0 && demangled ? demangled : type.name();
   std::free(demangled);
-  for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
-  return name;
+  // "a::b::C" becomes "a.b.C" (built afresh: GCC 12 warns falsely about replace inlined here).
+  std::string dotted;
+  dotted.reserve(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name.compare(i, 2, "::") == 0) {
+      dotted += '.';
+      ++i;
+    } else {
+      dotted += name[i];
+    }
+  }
+  return dotted;
 }
 
 std::filesystem::path PathFor(const std::type_info& type) { return rt::DataFolder::File(TypeFileName(type)); }

@@ -132,55 +132,83 @@ def label(name, text, anchor, size, font, color=(1, 1, 1, 1), offset=(0, 0), ali
 def button(name, text, anchor, size, target, component, operation, color, offset=(0, 0), font=56, active=True):
     comps = [ui_rect(anchor, size, offset), comp("UIImage", color=list(color)),
              comp("Button", onClick=[{"target": target, "component": component, "operation": operation}])]
-    if component == "SceneLoader":
-        comps.append(comp("SceneLoader", sceneName="Customization"))
+    if component == "StyleTrip":
+        comps.append(comp("StyleTrip", styleScene="Customization"))
     return obj(name, comps=comps, children=[label("Label", text, (0.5, 0.5), size, font)], active=active)
 
 
+def panel(name, anchor, size, color, children, offset=(0, 0), active=True, extra=None):
+    return obj(name, comps=[ui_rect(anchor, size, offset), comp("UIImage", color=list(color))] + (extra or []),
+               children=children, active=active)
+
+
 def canvases(level_number_text, first_level):
+    # The start overlay asks for one thing: PLAY (STYLE beside it, smaller). Its shade takes the pointer, so a drag
+    # before PLAY reaches neither the slingshot nor anything below. The pull gesture's hint comes after PLAY.
     overlay = [
-        obj("Shade", comps=[ui_rect((0.5, 0.5), (0, 0), stretch=True), comp("UIImage", color=[0, 0, 0, 0.25])]),
-        label("Title", "Slingshot Bots", (0.5, 0.78), (1000, 160), 96),
-        label("Hint", "Drag down and let go" if first_level else "Tap to start", (0.5, 0.3), (1000, 120), 64),
-        obj("Hand", comps=[ui_rect((0.5, 0.42), (90, 90)), comp("UIImage", color=[1, 1, 1, 0.9])]),
-        button("Start Button", "PLAY", (0.5, 0.18), (420, 150), "Canvas Start", "TutorialView", "StartGame",
+        obj("Shade", comps=[ui_rect((0.5, 0.5), (0, 0), stretch=True), comp("UIImage", color=[0, 0, 0, 0.25],
+                                                                              raycastTarget=True)]),
+        label("Title", "Slingshot Bots", (0.5, 0.68), (1000, 160), 96),
+        button("Start Button", "PLAY", (0.5, 0.2), (420, 150), "Canvas Start", "TutorialView", "StartGame",
                [0.2, 0.75, 0.35, 1]),
-        button("Customize Button", "STYLE", (0.85, 0.06), (240, 100), "Canvas Start/Overlay/Customize Button",
-               "SceneLoader", "Load", [0.45, 0.35, 0.8, 1], font=40),
+        button("Customize Button", "STYLE", (0.5, 0.1), (260, 90), "Canvas Start/Overlay/Customize Button",
+               "StyleTrip", "Leave", [0.45, 0.35, 0.8, 1], font=40),
     ]
-    start_children = [obj("Overlay", children=overlay)]
+    start = overlay[2]
+    start["components"][2]["onClick"].append(
+        {"target": "Canvas Start", "component": "GestureHint", "operation": "ShowHint"})
+    hint_text = "Drag down and let go" if first_level else "Pull back, then let go"
+    gesture = obj("Gesture Hint", active=False, children=[
+        obj("Hand", comps=[ui_rect((0.5, 0.42), (150, 150)),
+                           comp("UIImage", color=[1, 1, 1, 1], picture="pictures/hand.json")]),
+        label("Hint", hint_text, (0.5, 0.3), (1000, 120), 64),
+    ])
+    start_children = [obj("Overlay", children=overlay), gesture]
+    gear = obj("Gear", comps=[ui_rect((0.5, 0.5), (84, 84)),
+                              comp("UIImage", color=[1, 1, 1, 1], picture="pictures/gear.json")])
+    settings_button = obj("Settings Button", comps=[
+        ui_rect((0.08, 0.95), (110, 110)), comp("UIImage", color=[0.2, 0.2, 0.25, 0.8]),
+        comp("Button", onClick=[{"target": "Canvas InGame", "component": "SettingsButton",
+                                 "operation": "ToggleSettings"}])], children=[gear])
+    # The panel opens as a strip under the top bar, over sky only (the start screen's title sits lower); each value
+    # has its caption: sensitivity on the left, the update mode on the right.
+    caption = lambda name, text, x: label(name, text, (x, 0.78), (460, 56), 34, [0.8, 0.85, 1, 1])  # noqa: E731
     in_game = [
         label("Level Label", level_number_text, (0.5, 0.95), (600, 100), 64),
-        button("Boost Button", "BOOST", (0.82, 0.12), (300, 140), "Vehicle", "Vehicle", "EnableTheBoostAbility",
+        button("Boost Button", "BOOST", (0.85, 0.12), (260, 140), "Vehicle", "Vehicle", "EnableTheBoostAbility",
                [0.95, 0.45, 0.1, 1], active=False),
-        button("Settings Button", "II", (0.08, 0.95), (110, 110), "Canvas InGame", "SettingsButton",
-               "ToggleSettings", [0.2, 0.2, 0.25, 0.8], font=48),
-        obj("Settings Panel", active=True, comps=[ui_rect((0.5, 0.62), (700, 520)),
-                                                 comp("UIImage", color=[0.1, 0.12, 0.18, 0.85]),
+        settings_button,
+        obj("Settings Panel", active=True, comps=[ui_rect((0.5, 0.825), (1000, 340)),
+                                                 comp("UIImage", color=[0.1, 0.12, 0.18, 0.92], raycastTarget=True),
                                                  comp("Animator", controller="SettingsPanel"),
                                                  comp("SlidingPanel", hiddenOffset=[1200, 0], shownOffset=[0, 0])],
             children=[
+            caption("Sensitivity Caption", "Steering sensitivity", 0.26),
+            label("Sensitivity Value", "", (0.26, 0.56), (400, 60), 44),
             obj("Sensitivity", active=False, comps=[
-                ui_rect((0.5, 0.7), (560, 60)), comp("UIImage", color=[1, 1, 1, 0.35]),
+                ui_rect((0.5, 0.36), (900, 44)), comp("UIImage", color=[1, 1, 1, 0.35]),
                 comp("Slider", minValue=0.0005, maxValue=0.01, value=0.002)]),
-            label("Sensitivity Value", "", (0.5, 0.55), (400, 70), 44),
-            label("Mode Label", "", (0.5, 0.35), (500, 70), 40),
-            button("Mode Button", "MODE", (0.5, 0.18), (300, 100), "Managers", "MovementUpdateMethodToggler",
-                   "ToggleMovementUpdateMethod", [0.3, 0.35, 0.5, 1], font=40),
-            button("Sensitivity Button", "SENS", (0.5, 0.88), (300, 90), "Managers", "CameraSettings",
-                   "ToggleSliderVisibility", [0.3, 0.35, 0.5, 1], font=40),
+            button("Sensitivity Button", "SLIDER", (0.26, 0.15), (260, 76), "Managers", "CameraSettings",
+                   "ToggleSliderVisibility", [0.3, 0.35, 0.5, 1], font=34),
+            caption("Mode Caption", "Steering update", 0.74),
+            label("Mode Label", "", (0.74, 0.56), (460, 60), 40),
+            button("Mode Button", "SWITCH", (0.74, 0.15), (260, 76), "Managers", "MovementUpdateMethodToggler",
+                   "ToggleMovementUpdateMethod", [0.3, 0.35, 0.5, 1], font=34),
         ]),
     ]
+    # The end screens leave the bots in view: a band behind the title at the top, the control at the bottom.
+    band = lambda color: panel("Band", (0.5, 0.84), (4000, 240), color, [])  # noqa: E731
     win = [
-        obj("Shade", comps=[ui_rect((0.5, 0.5), (0, 0), stretch=True), comp("UIImage", color=[0.1, 0.5, 0.2, 0.45])]),
-        label("Title", "LEVEL CLEAR!", (0.5, 0.65), (1000, 180), 110, [1, 0.95, 0.4, 1]),
-        button("Next Button", "NEXT", (0.5, 0.3), (440, 160), "Canvas Win", "WinView", "LoadNextLevel",
+        band([0.05, 0.2, 0.1, 0.55]),
+        label("Title", "LEVEL CLEAR!", (0.5, 0.84), (1000, 180), 110, [1, 0.95, 0.4, 1]),
+        button("Next Button", "NEXT", (0.5, 0.14), (440, 160), "Canvas Win", "WinView", "LoadNextLevel",
                [0.2, 0.7, 0.3, 1]),
     ]
     lose = [
-        obj("Shade", comps=[ui_rect((0.5, 0.5), (0, 0), stretch=True), comp("UIImage", color=[0.5, 0.1, 0.1, 0.45])]),
-        label("Title", "LEVEL FAILED", (0.5, 0.65), (1000, 180), 110, [1, 0.8, 0.8, 1]),
-        button("Restart Button", "RETRY", (0.5, 0.3), (440, 160), "Canvas Lose", "LoseView", "RestartLevel",
+        band([0.25, 0.05, 0.05, 0.55]),
+        label("Title", "LEVEL FAILED", (0.5, 0.84), (1000, 180), 110, [1, 0.8, 0.8, 1]),
+        # Apart from NEXT: a clear after a fail shows both screens at once.
+        button("Restart Button", "RETRY", (0.5, 0.25), (440, 160), "Canvas Lose", "LoseView", "RestartLevel",
                [0.85, 0.3, 0.25, 1]),
     ]
     swerve = [label("Hint", "Swipe left and right to steer", (0.5, 0.25), (1000, 110), 56)]
@@ -194,15 +222,18 @@ def canvases(level_number_text, first_level):
     canvas = lambda name, children, active=True, order=0, extra=None: obj(  # noqa: E731
         name, comps=[comp("Canvas", referenceResolution=[1080, 1920], sortingOrder=order)] + (extra or []),
         children=children, active=active)
+    # The in-level bar (level, settings) sits over the start overlay, so settings can be opened before PLAY.
     return [
         # The activator must be created at load, so it sits on the in-level canvas and shows the hidden swerve canvas.
-        canvas("Canvas InGame", in_game, extra=[comp("SettingsButton", settingsButtonAnimator="Canvas InGame/Settings Panel"),
-                                               comp("TutorialActivator", tutorialCanvas="Canvas Swerve")]),
+        canvas("Canvas InGame", in_game, order=4,
+               extra=[comp("SettingsButton", settingsButtonAnimator="Canvas InGame/Settings Panel"),
+                      comp("TutorialActivator", tutorialCanvas="Canvas Swerve")]),
         canvas("Canvas Praise", [praise, spawner], order=1),
         canvas("Canvas Swerve", swerve, active=False, order=2),
-        canvas("Canvas Start", start_children, order=3, extra=[comp("TutorialView", tutorial="Canvas Start/Overlay")]),
-        canvas("Canvas Win", win, active=False, order=4, extra=[comp("WinView")]),
-        canvas("Canvas Lose", lose, active=False, order=4, extra=[comp("LoseView")]),
+        canvas("Canvas Start", start_children, order=3, extra=[comp("TutorialView", tutorial="Canvas Start/Overlay"),
+                                                               comp("GestureHint", hint="Canvas Start/Gesture Hint")]),
+        canvas("Canvas Win", win, active=False, order=5, extra=[comp("WinView")]),
+        canvas("Canvas Lose", lose, active=False, order=5, extra=[comp("LoseView")]),
     ]
 
 
@@ -260,9 +291,15 @@ def slingshot():
     ])
 
 
+BOT_CAMERA_OFFSET = [2.5, 7.5, -10]
+WIN_CAMERA_OFFSET = [0, 8, -11]
+
+
 def cameras(bot_cameras):
+    # Cameras on released bots ride above the landing zone's flags (4 units tall, 1.2 up) and behind the bot, so
+    # they never pass through a flag or sit low against the pad's edge.
     bot_cams = [obj("CM Bot %d" % i, active=False, comps=[
-        comp("VirtualCamera", priority=13, followOffset=[2.5, 3.5, -9], damping=[0.6, 0.6, 0.6])])
+        comp("VirtualCamera", priority=13, followOffset=BOT_CAMERA_OFFSET, damping=[0.6, 0.6, 0.6])])
         for i in range(bot_cameras)]
     return obj("Cameras", comps=[
         comp("CameraSystem", boat_in_the_air_Cam="Cameras/CM InAir", bots_Cam="Cameras/CM Bots",
@@ -274,7 +311,7 @@ def cameras(bot_cameras):
         obj("CM InAir", comps=[comp("VirtualCamera", priority=10, follow="Vehicle", lookAt="Vehicle",
                                     followOffset=[0, 5, -15], trackedObjectOffset=[0, 0, 6], damping=[0.3, 0.5, 0.3]),
                                comp("ImpulseListener"), comp("Animator", controller="CameraFieldOfView")]),
-        obj("CM Bots", comps=[comp("VirtualCamera", priority=0, followOffset=[0, 4, -10])]),
+        obj("CM Bots", comps=[comp("VirtualCamera", priority=0, followOffset=WIN_CAMERA_OFFSET)]),
         obj("Impulse", comps=[comp("ImpulseSource")]),
     ] + bot_cams)
 
@@ -516,6 +553,12 @@ PART_SHAPES = {  # where each category's parts sit on the character, and their s
 }
 
 
+# Far enough back that the whole character (2.5 units tall) fills the right half of the screen, beside the
+# selector column, and outside every part of it.
+STYLE_CAMERA_POSITION = [0.8, 1.3, 7.5]
+STYLE_CAMERA_ROTATION = [3, 180, 0]
+
+
 def customization_scene():
     parts_objs, script_fields = [], {}
     for i, (_flag, parts, selector) in enumerate(CATEGORIES):
@@ -537,24 +580,27 @@ def customization_scene():
              **script_fields)], children=[body] + parts_objs)
     selectors = [obj(selector, comps=[comp("CustomizeID", myreference="Character", **{flag: True})])
                  for flag, _parts, selector in CATEGORIES]
+    # The ten selectors in a column on the left; the camera frames the whole character on the right.
     rows = []
     for i, (flag, _parts, selector) in enumerate(CATEGORIES):
-        y = 0.62 - i * 0.055
+        y = 0.8 - i * 0.066
         name = flag.replace("Acessories", "Accessory ").replace("SkinColor", "Skin")
-        rows += [label(name + " Label", name, (0.5, y), (400, 70), 40),
-                 button(name + " Previous", "<", (0.2, y), (110, 80), "Selectors/" + selector, "CustomizeID", "_Previous",
+        rows += [label(name + " Label", name, (0.255, y), (280, 70), 36),
+                 button(name + " Previous", "<", (0.07, y), (110, 90), "Selectors/" + selector, "CustomizeID", "_Previous",
                         [0.3, 0.35, 0.5, 1], font=44),
-                 button(name + " Next", ">", (0.8, y), (110, 80), "Selectors/" + selector, "CustomizeID", "_Next",
+                 button(name + " Next", ">", (0.44, y), (110, 90), "Selectors/" + selector, "CustomizeID", "_Next",
                         [0.3, 0.35, 0.5, 1], font=44)]
     play = obj("Play Button", comps=[
         ui_rect((0.5, 0.06), (420, 140)), comp("UIImage", color=[0.2, 0.75, 0.35, 1]),
-        comp("Button", onClick=[{"target": "Canvas/Play Button", "component": "SceneLoader", "operation": "Load"}]),
-        comp("SceneLoader", sceneName="GameSceneExample")], children=[label("Label", "PLAY", (0.5, 0.5), (420, 140), 60)])
+        # PLAY goes back to the level STYLE was pressed on (the E key still leads to the example scene).
+        comp("Button", onClick=[{"target": "Canvas/Play Button", "component": "StyleTrip", "operation": "Return"}]),
+        comp("StyleTrip")], children=[label("Label", "PLAY", (0.5, 0.5), (420, 140), 60)])
     canvas = obj("Canvas", comps=[comp("Canvas", referenceResolution=[1080, 1920])], children=[
         label("Title", "Style your bot", (0.5, 0.92), (1000, 140), 80),
-        label("Hint", "Press E to play", (0.5, 0.86), (800, 70), 40)] + rows + [play])
+        panel("Selector Column", (0.255, 0.503), (520, 1330), [0.1, 0.12, 0.18, 0.55], [])] + rows + [play])
     return {"name": "Customization", "objects": [
-        obj("Main Camera", [0, 1.6, 4.2], rot=[8, 180, 0], tag="MainCamera", comps=[comp("Camera", fieldOfView=40)]),
+        obj("Main Camera", STYLE_CAMERA_POSITION, rot=STYLE_CAMERA_ROTATION, tag="MainCamera",
+            comps=[comp("Camera", fieldOfView=40)]),
         obj("Floor", [0, -0.05, 0], comps=[mesh("Cylinder", PALETTE["deck"], [3, 0.1, 3])]),
         character, obj("Selectors", children=selectors), canvas]}
 

@@ -25,7 +25,10 @@ void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xff));
 }
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+// Byte by byte: GCC 12 takes a four-byte range insert for an overflow when it inlines it (a false warning).
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 AudioClipPtr Fail(const std::string& source, const std::string& why) {
   Log::Error("AudioClip: cannot load '" + source + "': " + why);

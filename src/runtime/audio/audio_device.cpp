@@ -7,6 +7,7 @@
 
 #include "runtime/audio/al_api.h"
 #include "runtime/audio/audio_player.h"
+#include "runtime/audio/backend_chatter.h"
 #include "runtime/core/log.h"
 
 namespace rt {
@@ -151,6 +152,7 @@ struct AudioDevice::Impl {
   }
 
   void Open() {
+    if (desc.mode != AudioDeviceDesc::Mode::Null) RouteAudioBackendChatterToLog();
     bool ok = false;
     if (desc.mode == AudioDeviceDesc::Mode::Auto) {
       ok = OpenOutput();

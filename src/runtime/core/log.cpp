@@ -14,6 +14,7 @@ namespace {
 struct SinkTable {
   Listeners<const LogEntry&> sinks;
   bool stderrEnabled = true;
+  LogLevel stderrLevel = LogLevel::Warning;
   std::set<std::string> saidOnce;
   Log::ContextNamer namer = nullptr;
 };
@@ -36,9 +37,10 @@ const char* LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message, const SceneObject* context) {
   SinkTable& table = Table();
-  if (!table.stderrEnabled && table.sinks.empty()) return;  // nobody reads it: the line is not even made
+  const bool toStderr = table.stderrEnabled && level >= table.stderrLevel;
+  if (!toStderr && table.sinks.empty()) return;  // nobody reads it: the line is not even made
   LogEntry entry{level, std::string(message), context && table.namer ? table.namer(context) : std::string()};
-  if (table.stderrEnabled) {
+  if (toStderr) {
     if (entry.context.empty())
       std::fprintf(stderr, "[%s] %s\n", LevelName(level), entry.message.c_str());
     else
@@ -62,6 +64,10 @@ void Log::RemoveSink(int id) { Table().sinks.Remove(id); }
 void Log::SetContextNamer(ContextNamer namer) { Table().namer = namer; }
 
 void Log::SetStderrEnabled(bool enabled) { Table().stderrEnabled = enabled; }
+
+void Log::SetStderrLevel(LogLevel least) { Table().stderrLevel = least; }
+
+LogLevel Log::stderrLevel() { return Table().stderrLevel; }
 
 MemoryLog::MemoryLog() {
   sink_ = Log::AddSink([this](const LogEntry& e) { entries_.push_back(e); });

@@ -31,6 +31,9 @@ class Log {
   static void RemoveSink(int id);
   // The stderr sink is installed at start; headless tools may silence it.
   static void SetStderrEnabled(bool enabled);
+  // The least level the console shows (warnings by default); sinks always get every line.
+  static void SetStderrLevel(LogLevel least);
+  static LogLevel stderrLevel();
   // Warnings that must be said once per process (keyed by text).
   // The scene module names context objects; the log itself knows no scene types.
   using ContextNamer = std::string (*)(const SceneObject*);

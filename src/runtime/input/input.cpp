@@ -14,6 +14,7 @@ void Input::Sample(double unscaledTime) {
   next.pointerHeld = frame_.pointerHeld;
   if (source_) source_->Sample(frame_, unscaledTime, next);
   frame_ = std::move(next);
+  if (frame_.pointerDown) claimed_ = claim_ && claim_(frame_.pointerPosition);
 }
 
 }  // namespace rt

@@ -142,6 +142,7 @@ bool Engine::BuildScene(int buildIndex) {
   scene->BeginBuilding();
   std::string error;
   bool ok = !entry->build || entry->build(*scene, error);
+  lastLoadFailed_ = !ok;
   if (!ok) {
     lastLoadError = error;
     Log::Error("Scene '" + entry->name + "' could not be loaded: " + error);

@@ -86,6 +86,8 @@ class Engine {
   // Observers of scene loads, for traces.
   std::function<void(const Scene&)> onSceneLoaded;
   std::string lastLoadError;
+  // True while the last scene load failed (the engine then runs an empty scene that asks for nothing).
+  bool lastLoadFailed() const { return lastLoadFailed_; }
 
   // Time per phase of the last whole frame, while phases are timed (the fixed-step count always). Off by default:
   // timing takes a dozen clock reads a frame, which only a profiler wants to pay for.
@@ -140,6 +142,7 @@ class Engine {
   FrameTimes frame_;      // being measured
   FrameTimes lastFrame_;  // the last whole frame
   int64_t lapStart_ = 0;
+  bool lastLoadFailed_ = false;
   bool timingPhases_ = false;
 
   struct DestroyRequest {

@@ -12,6 +12,7 @@
 #include "runtime/services/review_client.h"
 #include "runtime/ui/slider.h"
 #include "runtime/ui/text.h"
+#include "runtime/ui/ui_draw.h"
 #include "runtime/ui/ui_image.h"
 #include "runtime/ui/ui_system.h"
 
@@ -167,6 +168,11 @@ void SceneRenderer::DrawUiItem(const UIDrawItem& item) {
   switch (item.kind) {
     case UIDrawItem::Kind::Image: {
       const UIImage& image = *item.image;
+      if (const Picture* picture = PictureOf(image)) {
+        for (const PictureShape& s : picture->shapes)
+          renderer_.DrawRect(PictureShapeRect(s, item.rect), s.color * image.color);
+        break;
+      }
       if (image.fillAmount() < 1.0f)
         renderer_.DrawImageFill(ToUiRect(item.rect), image.color, image.fillAmount());
       else

@@ -24,7 +24,13 @@ bool Fail(std::string* error, std::string text) {
   return false;
 }
 
-std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
+// Appended piece by piece: GCC 12 warns falsely about "'" + text once it is inlined.
+std::string Quoted(const std::filesystem::path& file) {
+  std::string out(1, '\'');
+  out += file.string();
+  out += '\'';
+  return out;
+}
 
 std::string ErrnoText(int code) { return std::strerror(code); }
 
@@ -100,7 +106,9 @@ bool JsonFile::WriteText(const std::filesystem::path& file, std::string_view tex
   std::filesystem::create_directories(folder, ec);
   if (ec) return Fail(error, "Cannot write " + Quoted(file) + ": folder cannot be created: " + ec.message());
 
-  const std::string prefix = "." + target.filename().string() + ".tmp-";
+  std::string prefix(1, '.');  // appended piece by piece, as in Quoted
+  prefix += target.filename().string();
+  prefix += ".tmp-";
   RemoveStaleTemporaries(folder, prefix);
   std::string temp = (folder / (prefix + "XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());

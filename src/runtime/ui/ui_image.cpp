@@ -11,6 +11,7 @@ void UIImage::SetFillAmount(float amount) { fillAmount_ = std::isfinite(amount) 
 RT_REGISTER_COMPONENT(UIImage) {
   type.Field("color", &UIImage::color)
       .Field("raycastTarget", &UIImage::raycastTarget)
+      .Field("picture", &UIImage::picture)
       .Property("fillAmount", &UIImage::fillAmount, &UIImage::SetFillAmount);
 }
 

@@ -241,6 +241,7 @@ void UI::Retain() {
   if (s.retained++ > 0 || !Engine::HasCurrent()) return;
   s.system = std::make_unique<UISystem>();
   Engine::Current().AddSystem(s.system.get());
+  Input::SetPressClaim([](Vec2 pixels) { return HitTest(pixels) != nullptr; });
 }
 
 void UI::Release() {
@@ -248,6 +249,7 @@ void UI::Release() {
   if (s.retained == 0 || --s.retained > 0) return;
   if (s.system && Engine::HasCurrent()) Engine::Current().RemoveSystem(s.system.get());
   s.system.reset();
+  Input::SetPressClaim(nullptr);
   s.laidOut.clear();
   s.pressActive = s.pressOnUI = false;
   s.pressTarget.reset();
