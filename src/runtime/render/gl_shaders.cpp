@@ -105,15 +105,13 @@ uniform float uShadowSoftness;
 
 float Shadow() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  // A 3x3 tent of filtered comparisons: a soft edge without noise or visible steps.
-  float sum = 0.0;
-  float spacing = uShadowTexel * uShadowSoftness;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x) {
-      float w = (2.0 - abs(float(x))) * (2.0 - abs(float(y)));
-      sum += w * texture(uShadowMap, vec3(p.xy + vec2(x, y) * spacing, p.z - 0.0005));
-    }
-  float s = sum / 16.0;
+  // Four filtered comparisons on the diagonals, each a 2x2 texel blend: together a soft edge without noise
+  // or visible steps, at under half the lookups of a 3x3 tent.
+  vec2 d = vec2(0.5 * uShadowTexel * uShadowSoftness);
+  float z = p.z - 0.0005;
+  float s = 0.25 * (texture(uShadowMap, vec3(p.xy - d, z)) + texture(uShadowMap, vec3(p.xy + d, z)) +
+                    texture(uShadowMap, vec3(p.x - d.x, p.y + d.y, z)) +
+                    texture(uShadowMap, vec3(p.x + d.x, p.y - d.y, z)));
   // Fade out towards the edge of the covered area instead of a hard border; nothing past its far end.
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float inside = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0) * step(p.z, 1.0);
