@@ -69,6 +69,26 @@ def memory(data):
             "%.0f B" % b["bytes_per_object"], "<= 512 B", b["bytes_per_object"] <= 512)
 
 
+def window(data):
+    """Drawn frames in a window: per level and picture size, wall time and CPU over all threads, beside a clear-only frame."""
+    for b in runs(data, "BM_ClearOnly") + runs(data, "BM_DrawnReplay"):
+        if b.get("error_occurred"):
+            add(b["name"], "failed: %s" % b.get("error_message", ""), "")
+            continue
+        threads = int(b["gl_threads"])
+        where = "%dx%d, %s GL threads%s" % (b["width"], b["height"], threads if threads else "all",
+                                           ", offscreen" if b.get("offscreen") else "")
+        what = "clear-only frame" if b["name"].startswith("BM_ClearOnly") else "drawn frame level%02d" % arg(b)
+        measured = "wall %.1f ms median, %.1f ms p99, %.0f fps; CPU %.1f ms a frame (all threads)" % (
+            b["wall_median_ms"], b["wall_p99_ms"], b["fps"], b["cpu_mean_ms"])
+        if what.startswith("drawn") and b["width"] == 540 and b["height"] == 960:
+            fast = threads != 2 or b["fps"] >= 58
+            add("%s (%s)" % (what, where), measured, ">= 58 fps with 2 GL threads, <= 30 ms CPU",
+                fast and b["cpu_mean_ms"] <= 30)
+        else:
+            add("%s (%s)" % (what, where), measured, "printed")
+
+
 def other(program, data):
     for b in data.get("benchmarks", []):
         add("%s %s" % (program, b["name"]), "%.3g %s" % (b["cpu_time"], b["time_unit"]), "")
@@ -87,6 +107,8 @@ def main():
             game(data)
         elif program.endswith("memory_bench"):
             memory(data)
+        elif program.startswith("window_bench"):
+            window(data)
         else:
             other(program, data)
     widths = [max(len(r[i]) for r in rows + [("figure", "measured", "target", "met")]) for i in range(4)]

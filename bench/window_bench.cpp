@@ -1,148 +1,137 @@
-// Frame cost at 1280x720 offscreen: a level drawn through the scene renderer (meshes from the live camera,
-// ropes, the interface), against a frame that only clears and swaps, in the same run.
-// The level is the build list's first level when the shipped scenes have one, else one built here.
+// Drawing in a window as the player sees it: every shipped level replayed by the autopilot and drawn every frame
+// through the scene renderer, at the window's 540 x 960 and at 1080 x 1920, beside a frame that only clears and
+// swaps. Each frame is timed from the game's frame to the finished picture on screen: its wall time and the CPU of
+// every thread of the process (Mesa's llvmpipe draws on threads of its own; LP_NUM_THREADS sets how many, and
+// bench/run runs this program once with two and once with all).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
-#include "clear_and_swap.h"
+#include <cstdlib>
+#include <map>
+#include <memory>
 
 #include <epoxy/gl.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "runtime/assets/scene_file.h"
-#include "runtime/camera/camera.h"
-#include "runtime/loop/engine.h"
+#include "clear_and_swap.h"
+#include "game_harness.h"
 #include "runtime/render/gl_renderer.h"
-#include "runtime/render/mesh_renderer.h"
 #include "runtime/render/render_window.h"
 #include "runtime/render/scene_renderer.h"
-#include "runtime/rope/rope_solver.h"
-#include "runtime/ui/canvas.h"
-#include "runtime/ui/text.h"
-#include "runtime/ui/ui_image.h"
-#include "runtime/ui/ui_rect.h"
 
 namespace {
 
-rt::MeshRenderer* Piece(rt::Scene& s, const char* name, rt::Vec3 at, rt::Vec3 size, rt::Color colour,
-                        rt::MeshKind kind = rt::MeshKind::Box, rt::SceneObject* parent = nullptr) {
-  rt::SceneObject* o = s.CreateObject(name, parent);
-  o->transform.SetLocalPosition(at);
-  auto* m = o->AddComponent<rt::MeshRenderer>();
-  m->mesh = kind;
-  m->size = size;
-  m->color = colour;
-  return m;
+int64_t ProcessCpuNs() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// A course like the shipped ones: ground and water below, pads, glass, posts, a slingshot with ropes,
-// a vehicle with three seated bots of eleven bones each, and a level label with a progress bar.
-void BuildLevel(rt::Scene& s) {
-  rt::SceneObject* cam = s.CreateObject("Main Camera");
-  cam->SetTag("MainCamera");
-  cam->transform.SetPosition({0, 24, -16});
-  cam->transform.SetRotation(rt::Euler(18, 0, 0));
-  cam->AddComponent<rt::Camera>();
-  Piece(s, "Ground", {0, -16.5f, 120}, {50, 1, 260}, {0.36f, 0.62f, 0.32f, 1});
-  rt::MeshRenderer* water = Piece(s, "Water", {0, -19, 150}, {80, 1, 60}, {0.15f, 0.45f, 0.85f, 0.75f});
-  water->water = true;
-  Piece(s, "Landing", {0, -16, 220}, {14, 0.2f, 14}, {0.95f, 0.85f, 0.2f, 1});
-  for (int i = 0; i < 12; ++i) {
-    const float z = 20.0f + 14.0f * i;
-    Piece(s, "Pad", {(i % 3 - 1) * 4.0f, 18, z}, {4, 0.3f, 6}, {1, 0.55f, 0.1f, 1});
-    Piece(s, "Glass", {(i % 2) * 6.0f - 3, 22, z + 7}, {5, 4, 0.2f}, {0.7f, 0.9f, 1, 0.45f});
-    Piece(s, "Post", {-9, 8, z}, {1, 20, 1}, {0.5f, 0.5f, 0.55f, 1}, rt::MeshKind::Cylinder);
-    Piece(s, "Post", {9, 8, z}, {1, 20, 1}, {0.5f, 0.5f, 0.55f, 1}, rt::MeshKind::Cylinder);
-  }
-  Piece(s, "Left", {-4, 20, 0}, {0.6f, 6, 0.6f}, {0.4f, 0.25f, 0.1f, 1}, rt::MeshKind::Cylinder);
-  Piece(s, "Right", {4, 20, 0}, {0.6f, 6, 0.6f}, {0.4f, 0.25f, 0.1f, 1}, rt::MeshKind::Cylinder);
-  rt::MeshRenderer* vehicle = Piece(s, "Vehicle", {0, 20, -1}, {3, 1.2f, 4}, {0.9f, 0.15f, 0.1f, 1});
-  for (int b = 0; b < 3; ++b) {
-    rt::MeshRenderer* body = Piece(s, "Bot", {b - 1.0f, 1.2f, 0}, {0.5f, 0.8f, 0.35f}, {0.2f, 0.6f, 0.9f, 1},
-                                   rt::MeshKind::Capsule, &vehicle->object());
-    Piece(s, "Head", {0, 0.6f, 0}, {0.4f, 0.4f, 0.4f}, {1, 0.85f, 0.7f, 1}, rt::MeshKind::Sphere, &body->object());
-    for (int limb = 0; limb < 9; ++limb)
-      Piece(s, "Limb", {(limb % 3 - 1) * 0.3f, -0.3f * (limb / 3), 0}, {0.15f, 0.4f, 0.15f}, {0.2f, 0.6f, 0.9f, 1},
-            rt::MeshKind::Capsule, &body->object());
-  }
-  auto* ropes = s.CreateObject("Ropes")->AddComponent<rt::RopeSolver>();
-  ropes->ropeDescs.push_back({rt::Ref<rt::SceneObject>(s.Find("Left")), rt::Ref<rt::SceneObject>(s.Find("Vehicle")), 8, 0});
-  ropes->ropeDescs.push_back({rt::Ref<rt::SceneObject>(s.Find("Right")), rt::Ref<rt::SceneObject>(s.Find("Vehicle")), 8, 0});
-
-  rt::SceneObject* canvas = s.CreateObject("Canvas");
-  canvas->AddComponent<rt::Canvas>();
-  rt::SceneObject* label = s.CreateObject("Level", canvas);
-  auto* r = label->AddComponent<rt::UIRect>();
-  r->anchor = r->pivot = {0.5f, 1};
-  r->size = {600, 120};
-  label->AddComponent<rt::Text>()->text = "LEVEL 12";
-  rt::SceneObject* bar = s.CreateObject("Progress", canvas);
-  auto* br = bar->AddComponent<rt::UIRect>();
-  br->anchor = br->pivot = {0.5f, 0.9f};
-  br->size = {700, 40};
-  bar->AddComponent<rt::UIImage>()->SetFillAmount(0.6f);
+int64_t WallNs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-struct Bench {
-  rt::Engine engine;
-  rt::RenderWindow window{[] {
-    rt::WindowDesc d;
-    d.width = 1280;
-    d.height = 720;
-    d.mode = rt::WindowMode::Offscreen;
-    return d;
-  }()};
-  rt::GlRenderer renderer{window};
-  rt::SceneRenderer scene{renderer, {1280, 720}};
-  std::string level;
+// The GL threads this run draws with, as the table prints them: LP_NUM_THREADS, or 0 for llvmpipe's default (all).
+int GlThreads() {
+  const char* n = std::getenv("LP_NUM_THREADS");
+  return n && *n ? std::atoi(n) : 0;
+}
 
-  Bench() {
-    const std::filesystem::path list = std::filesystem::path(SLINGSHOT_SOURCE_DIR) / "assets" / "build_list.json";
-    std::vector<rt::SceneEntry> entries;
-    if (rt::LoadBuildList(list, entries).ok && entries.size() > 1) {
-      level = entries[1].name;
-      engine.SetBuildList(std::move(entries));
-      if (!engine.LoadSceneNow(1)) level.clear();
-    }
-    if (level.empty()) {
-      level = "built in code";
-      BuildLevel(engine.UseEmptyScene("Bench level"));
-    }
-    for (int i = 0; i < 30; ++i) engine.RunFrame(1.0f / 60.0f);  // ropes settle, cameras arrive
-  }
+// One window and renderer per picture size, kept to exit: the driver dislikes being torn down early.
+struct Screen {
+  std::unique_ptr<rt::RenderWindow> window;
+  std::unique_ptr<rt::GlRenderer> renderer;
 };
 
-Bench& Shared() {
-  static Bench* bench = new Bench();  // kept to exit: the driver dislikes being torn down early
-  return *bench;
-}
-
-void BM_ClearAndSwap(benchmark::State& state) { bench::ClearAndSwap(state, Shared().window); }
-BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond);
-
-void BM_DrawLevel(benchmark::State& state) {
-  Bench& b = Shared();
-  for (auto _ : state) {
-    b.scene.DrawFrame();
-    b.renderer.Present();
-    glFinish();
+Screen& ScreenOf(int width, int height) {
+  static auto* screens = new std::map<std::pair<int, int>, Screen>();
+  Screen& s = (*screens)[{width, height}];
+  if (!s.window) {
+    rt::WindowDesc d;
+    d.title = "slingshot bench";
+    d.width = width;
+    d.height = height;
+    d.resizable = false;
+    s.window = std::make_unique<rt::RenderWindow>(d);
+    s.renderer = std::make_unique<rt::GlRenderer>(*s.window);
   }
-  state.SetLabel(b.level + ", " + std::to_string(b.renderer.drawList().meshes.size()) + " meshes");
+  return s;
 }
-BENCHMARK(BM_DrawLevel)->Unit(benchmark::kMillisecond);
 
-// The whole frame: game logic, late work and the draw.
-void BM_LevelFrame(benchmark::State& state) {
-  Bench& b = Shared();
+void Report(benchmark::State& state, const std::vector<int64_t>& wall, const std::vector<int64_t>& cpu,
+            const rt::RenderWindow& window) {
+  int64_t wallTotal = 0, cpuTotal = 0;
+  for (int64_t w : wall) wallTotal += w;
+  for (int64_t c : cpu) cpuTotal += c;
+  const double n = static_cast<double>(std::max<size_t>(wall.size(), 1));
+  auto& c = state.counters;
+  c["frames"] = static_cast<double>(wall.size());
+  c["wall_median_ms"] = bench::Percentile(wall, 0.5) / 1e6;
+  c["wall_p99_ms"] = bench::Percentile(wall, 0.99) / 1e6;
+  c["cpu_median_ms"] = bench::Percentile(cpu, 0.5) / 1e6;
+  c["cpu_mean_ms"] = static_cast<double>(cpuTotal) / n / 1e6;
+  c["fps"] = n / (static_cast<double>(std::max<int64_t>(wallTotal, 1)) / 1e9);
+  c["gl_threads"] = GlThreads();
+  c["width"] = window.size().x;
+  c["height"] = window.size().y;
+  c["offscreen"] = window.offscreen() ? 1 : 0;
+}
+
+void BM_ClearOnly(benchmark::State& state) {
+  Screen& s = ScreenOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  s.window->MakeCurrent();
+  std::vector<int64_t> wall, cpu;
   for (auto _ : state) {
-    b.engine.RunFrame(1.0f / 60.0f);
-    b.renderer.Present();
-    glFinish();
+    const int64_t w0 = WallNs(), c0 = ProcessCpuNs();
+    bench::ClearAndSwapOnce(*s.window);
+    cpu.push_back(ProcessCpuNs() - c0);
+    wall.push_back(WallNs() - w0);
+  }
+  Report(state, wall, cpu, *s.window);
+}
+
+// A level replayed by the autopilot until it asks for the next scene, every frame drawn and shown.
+void BM_DrawnReplay(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  Screen& s = ScreenOf(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  std::vector<int64_t> wall, cpu;
+  size_t meshes = 0;
+  for (auto _ : state) {
+    bench::Session session;
+    app::Autopilot autopilot;
+    rt::Input::SetSource(&autopilot);
+    const int index = session.game().AddSceneFile(bench::LevelFile(level));
+    if (!session.engine().LoadSceneNow(index)) {
+      state.SkipWithError(session.engine().lastLoadError.c_str());
+      return;
+    }
+    s.window->MakeCurrent();
+    rt::SceneRenderer scene(*s.renderer, s.window->size());
+    const long long frames = static_cast<long long>(30.0 / bench::kFrame);
+    for (long long f = 0; f < frames && !session.engine().loadPending(); ++f) {
+      const int64_t w0 = WallNs(), c0 = ProcessCpuNs();
+      session.game().Frame(bench::kFrame);  // its render phase draws the frame
+      s.renderer->Present();
+      glFinish();
+      cpu.push_back(ProcessCpuNs() - c0);
+      wall.push_back(WallNs() - w0);
+      meshes = std::max(meshes, s.renderer->drawList().meshes.size());
+    }
+  }
+  Report(state, wall, cpu, *s.window);
+  state.counters["meshes"] = static_cast<double>(meshes);
+}
+
+void Register() {
+  const int levels = bench::ShippedLevelCount();
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+    benchmark::RegisterBenchmark("BM_ClearOnly", BM_ClearOnly)->Args({w, h})->Iterations(300)->Unit(benchmark::kMillisecond);
+    for (int l = 1; l <= levels; ++l)
+      benchmark::RegisterBenchmark("BM_DrawnReplay", BM_DrawnReplay)->Args({l, w, h})->Iterations(1)->Unit(benchmark::kMillisecond);
   }
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, Register); }

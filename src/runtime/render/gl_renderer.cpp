@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "runtime/render/frustum.h"
 #include "runtime/render/gl_program.h"
 #include "runtime/render/gl_shaders.h"
 #include "runtime/render/glyph_atlas.h"
@@ -17,7 +18,7 @@
 namespace rt {
 
 struct GlRenderer::Matrices {
-  glm::mat4 view, projection, viewProjection, lightViewProjection{1.0f};
+  glm::mat4 view, projection, viewProjection, lightView{1.0f}, lightViewProjection{1.0f};
   float shadowTexelWorld = 0.0f;  // metres one shadow texel covers
   float pixelsPerMetre = 1.0f;    // on screen, for a thing one metre from the camera
   bool shadows = false;
@@ -41,7 +42,7 @@ glm::vec3 Forward(const RenderCamera& c) { return c.rotation * glm::vec3(0, 0, 1
 
 // An orthographic light box around the slice of the view that receives shadows, snapped to
 // whole texels so shadow edges do not crawl as the camera moves.
-glm::mat4 FitShadow(const FrameDesc& f, int mapSize, float& texelWorld) {
+glm::mat4 FitShadow(const FrameDesc& f, int mapSize, float& texelWorld, glm::mat4& lightView) {
   const Environment& env = f.environment;
   const RenderCamera& cam = f.camera;
   const float aspect = static_cast<float>(f.size.x) / std::max(f.size.y, 1);
@@ -59,7 +60,7 @@ glm::mat4 FitShadow(const FrameDesc& f, int mapSize, float& texelWorld) {
   glm::vec3 dir = glm::normalize(env.lightDirection);
   glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   const float pad = radius + 80.0f;  // casters behind the slice still throw shadows into it
-  glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), dir, up);
+  lightView = glm::lookAt(glm::vec3(0.0f), dir, up);
   texelWorld = 2.0f * radius / static_cast<float>(mapSize);
   glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1.0f));
   c.x = std::floor(c.x / texelWorld) * texelWorld;
@@ -67,6 +68,12 @@ glm::mat4 FitShadow(const FrameDesc& f, int mapSize, float& texelWorld) {
   glm::mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
                                     -c.z - pad, -c.z + radius);
   return projection * lightView;
+}
+
+// Which winding faces the viewer: the unit shapes wind counter-clockwise seen from outside, and a mirroring
+// transform (the left-handed world's view, or a negative scale) turns that round.
+GLenum FrontFace(const glm::mat4& view, const glm::mat4& model) {
+  return glm::determinant(glm::mat3(view) * glm::mat3(model)) < 0.0f ? GL_CW : GL_CCW;
 }
 
 GLuint MakeVertexArray(GLuint& vbo) {
@@ -98,12 +105,20 @@ void AddQuad(std::vector<UiVertex>& out, glm::vec2 lo, glm::vec2 hi, glm::vec2 l
 GlRenderer::GlRenderer(RenderWindow& window, int samples)
     : window_(window), target_(std::make_unique<RenderTarget>(samples)) {
   window_.MakeCurrent();
-  meshProgram_ = std::make_unique<GlProgram>("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
-  shadowProgram_ =
-      std::make_unique<GlProgram>("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
-  skyProgram_ = std::make_unique<GlProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-  lineProgram_ = std::make_unique<GlProgram>("line", shaders::kLineVertex, shaders::kLineFragment);
-  uiProgram_ = std::make_unique<GlProgram>("ui", shaders::kUiVertex, shaders::kUiFragment);
+  auto program = [](const char* name, const char* vertex, const char* fragment,
+                    std::initializer_list<const char*> defines = {}) {
+    return std::make_unique<GlProgram>(name, shaders::Source(vertex, defines).c_str(),
+                                       shaders::Source(fragment, defines).c_str());
+  };
+  for (bool water : {false, true})
+    for (bool shadows : {false, true})
+      meshPrograms_[MeshVariant(water, shadows)] =
+          program(water ? "water" : "mesh", shaders::kMeshVertex, shaders::kMeshFragment,
+                  {water ? "WATER" : "", shadows ? "SHADOWS" : ""});
+  shadowProgram_ = program("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
+  skyProgram_ = program("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  lineProgram_ = program("line", shaders::kLineVertex, shaders::kLineFragment);
+  uiProgram_ = program("ui", shaders::kUiVertex, shaders::kUiFragment);
   atlas_ = std::make_unique<GlyphAtlas>();
 
   auto upload = [](GpuMesh& m, const MeshData& data) {
@@ -210,19 +225,22 @@ void GlRenderer::EndFrame() {
   m.pixelsPerMetre = static_cast<float>(frame_.size.y) * 0.5f /
                      std::tan(glm::radians(frame_.camera.fieldOfView) * 0.5f);
   m.shadows = frame_.environment.shadows;
-  if (m.shadows) m.lightViewProjection = FitShadow(frame_, shadowSize_, m.shadowTexelWorld);
+  if (m.shadows) m.lightViewProjection = FitShadow(frame_, shadowSize_, m.shadowTexelWorld, m.lightView);
 
-  glDisable(GL_CULL_FACE);  // the unit planes are seen from both sides
+  glDisable(GL_CULL_FACE);  // each pass culls only the shapes that can be
   glEnable(GL_BLEND);
   // Alpha stays opaque in the picture, so screenshots carry no holes.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   if (m.shadows) DrawShadows(m);
   target_->BindForDrawing();
   glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);  // a clear obeys the depth mask too
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawSky(m);
+  // Opaque things first, then the sky only where nothing opaque is (its pixels are not shaded twice), then
+  // what blends over both.
   DrawMeshes(m, false);
   DrawLines(m);
+  DrawSky(m);
   DrawMeshes(m, true);
   DrawUi();
   target_->Resolve();
@@ -239,18 +257,33 @@ void GlRenderer::DrawShadows(const Matrices& m) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   shadowProgram_->Use();
+  const Frustum light(m.lightViewProjection);
+  const GLint lightModel = shadowProgram_->Location("uLightModel");
+  // A closed shape's faces turned from the light lie behind its lit ones: only the lit ones are drawn.
+  // Planes are seen from both sides, so they keep both.
+  glCullFace(GL_BACK);
   for (const MeshDraw& d : list_.meshes) {
     if (!d.castsShadow || d.water || d.colour.w < 0.5f) continue;
-    shadowProgram_->Set("uLightModel", m.lightViewProjection * d.model);
+    if (!light.Sees(glm::vec3(d.model[3]), BoundingRadius(d.shape, d.model))) continue;
+    const glm::mat4 toLight = m.lightViewProjection * d.model;
+    const bool closed = d.shape != Primitive::Plane;
+    glFrontFace(FrontFace(m.lightView, d.model));
+    if (closed) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    glUniformMatrix4fv(lightModel, 1, GL_FALSE, &toLight[0][0]);
     const GpuMesh& g = meshes_[static_cast<int>(d.shape)][1];
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderer::DrawSky(const Matrices& m) {
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane: it passes only where the depth buffer still holds its cleared value.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   skyProgram_->Use();
   SetAtmosphere(*skyProgram_);
@@ -259,55 +292,90 @@ void GlRenderer::DrawSky(const Matrices& m) {
   skyProgram_->Set("uLightColour", frame_.environment.lightColour);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawMeshes(const Matrices& m, bool translucent) {
-  std::vector<const MeshDraw*> draws;
-  for (const MeshDraw& d : list_.meshes)
-    if ((d.water || d.colour.w < 0.999f) == translucent && d.colour.w > 0.0f) draws.push_back(&d);
-  if (draws.empty()) return;
-  if (translucent) {
-    // Far to near, so nearer glass and water blend over what is behind.
-    const glm::vec3 eye = frame_.camera.position;
-    auto distance = [&](const MeshDraw* d) { return glm::length(glm::vec3(d->model[3]) - eye); };
-    std::stable_sort(draws.begin(), draws.end(),
-                     [&](auto* a, auto* b) { return distance(a) > distance(b); });
-  }
+void GlRenderer::SetMeshUniforms(GlProgram& p, const Matrices& m) const {
   const Environment& env = frame_.environment;
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(translucent ? GL_FALSE : GL_TRUE);
-  GlProgram& p = *meshProgram_;
   p.Use();
   SetAtmosphere(p);
   p.Set("uViewProjection", m.viewProjection);
-  p.Set("uLightViewProjection", m.lightViewProjection);
-  p.Set("uNormalOffset", m.shadowTexelWorld * 1.5f);
   p.Set("uLightDirection", glm::normalize(env.lightDirection));
   p.Set("uLightColour", env.lightColour * env.lightIntensity);
   p.Set("uAmbientSky", env.ambientSky);
   p.Set("uAmbientGround", env.ambientGround);
   p.Set("uTime", frame_.time);
-  p.Set("uShadows", m.shadows ? 1 : 0);
+  if (!m.shadows) return;
+  p.Set("uLightViewProjection", m.lightViewProjection);
+  p.Set("uNormalOffset", m.shadowTexelWorld * 1.5f);
   p.Set("uShadowTexel", 1.0f / static_cast<float>(shadowSize_));
   p.Set("uShadowSoftness", env.shadowSoftness);
   p.Set("uShadowMap", 1);
+}
+
+void GlRenderer::DrawMeshes(const Matrices& m, bool translucent) {
+  const glm::vec3 eye = frame_.camera.position;
+  const Frustum view(m.viewProjection);
+  struct Sorted {
+    const MeshDraw* draw;
+    float distance;  // of its centre from the eye
+    bool eyeOutside;
+  };
+  std::vector<Sorted> draws;
+  for (const MeshDraw& d : list_.meshes) {
+    if ((d.water || d.colour.w < 0.999f) != translucent || d.colour.w <= 0.0f) continue;
+    const glm::vec3 centre(d.model[3]);
+    // Waves rise a little above the surface.
+    const float radius = BoundingRadius(d.shape, d.model) + (d.water ? 0.2f : 0.0f);
+    if (!view.Sees(centre, radius)) continue;
+    const float distance = glm::length(centre - eye);
+    draws.push_back({&d, distance, distance > radius});
+  }
+  if (draws.empty()) return;
+  // Opaque shapes keep the scene's order: where two surfaces lie in one plane (a pad on the ground), the one
+  // drawn later shows, as designers place them. Translucent ones go far to near, so nearer glass and water
+  // blend over what is behind.
+  if (translucent)
+    std::stable_sort(draws.begin(), draws.end(),
+                     [](const Sorted& a, const Sorted& b) { return a.distance > b.distance; });
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(translucent ? GL_FALSE : GL_TRUE);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  const GLint model = p.Location("uModel"), normal = p.Location("uNormalMatrix"),
-              colour = p.Location("uColour"), water = p.Location("uWater");
-  for (const MeshDraw* d : draws) {
-    const glm::mat3 linear(d->model);
+  GlProgram* p = nullptr;
+  GLint model = -1, normal = -1, colour = -1;
+  for (const Sorted& s : draws) {
+    const MeshDraw& d = *s.draw;
+    const glm::mat3 linear(d.model);
     if (std::abs(glm::determinant(linear)) < 1e-12f) continue;  // flattened to nothing
+    GlProgram* wanted = meshPrograms_[MeshVariant(d.water, m.shadows)].get();
+    if (wanted != p) {
+      p = wanted;
+      SetMeshUniforms(*p, m);
+      model = p->Location("uModel");
+      normal = p->Location("uNormalMatrix");
+      colour = p->Location("uColour");
+    }
+    // An opaque closed shape seen from outside hides its back faces behind its front ones: skipping them
+    // saves shading pixels that would be covered. Glass shows its far side, and planes have no back.
+    const bool cull = !translucent && d.shape != Primitive::Plane && s.eyeOutside;
+    if (cull) {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(FrontFace(m.view, d.model));
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
-    glUniformMatrix4fv(model, 1, GL_FALSE, &d->model[0][0]);
+    glUniformMatrix4fv(model, 1, GL_FALSE, &d.model[0][0]);
     glUniformMatrix3fv(normal, 1, GL_FALSE, &normalMatrix[0][0]);
-    glUniform4fv(colour, 1, &d->colour.x);
-    glUniform1i(water, d->water ? 1 : 0);
-    const GpuMesh& g = MeshFor(*d, m.pixelsPerMetre);
+    glUniform4fv(colour, 1, &d.colour.x);
+    const GpuMesh& g = MeshFor(d, m.pixelsPerMetre);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glDepthMask(GL_TRUE);
 }
 

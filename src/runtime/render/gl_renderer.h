@@ -41,12 +41,15 @@ class GlRenderer final : public Renderer {
   void DrawLines(const Matrices& m);
   void DrawUi();
   void SetAtmosphere(GlProgram& program) const;
+  void SetMeshUniforms(GlProgram& program, const Matrices& m) const;
+  static int MeshVariant(bool water, bool shadows) { return (water ? 2 : 0) + (shadows ? 1 : 0); }
   const GpuMesh& MeshFor(const MeshDraw& draw, float pixelsPerMetreAtOne) const;
 
   RenderWindow& window_;
   std::unique_ptr<RenderTarget> target_;
   std::unique_ptr<GlyphAtlas> atlas_;
-  std::unique_ptr<GlProgram> meshProgram_, shadowProgram_, skyProgram_, lineProgram_, uiProgram_;
+  std::array<std::unique_ptr<GlProgram>, 4> meshPrograms_;  // by MeshVariant
+  std::unique_ptr<GlProgram> shadowProgram_, skyProgram_, lineProgram_, uiProgram_;
   // Per shape: full detail, then a coarse one for shapes small on screen; water gets a fine grid.
   std::array<std::array<GpuMesh, 2>, 5> meshes_{};
   GpuMesh water_;
@@ -54,7 +57,7 @@ class GlRenderer final : public Renderer {
   GLuint lineVao_ = 0, lineVbo_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 2048;  // texels a side; the fit covers the shadowed slice of the view
   bool drawn_ = false;
 };
 

@@ -4,6 +4,16 @@
 
 namespace rt::shaders {
 
+// The one place that says which GLSL the target speaks (gl_api.h picks it for the target).
+const char* VersionLine() { return RT_GLSL_HEADER; }
+
+std::string Source(const char* body, std::initializer_list<const char*> defines) {
+  std::string out = VersionLine();
+  for (const char* d : defines)
+    if (d && *d) out.append("#define ").append(d).append("\n");
+  return out.append(body);
+}
+
 // Sky colour by direction and distance fog, shared by every 3D program.
 #define RT_GLSL_ATMOSPHERE                                                          \
   "uniform vec3 uSkyHorizon;\n"                                                     \
@@ -16,14 +26,18 @@ namespace rt::shaders {
   "  if (dir.y < 0.0) return mix(uSkyHorizon, below, clamp(-dir.y * 4.0, 0.0, 1.0));\n" \
   "  return mix(uSkyHorizon, uSkyZenith, pow(e, 0.55));\n"                          \
   "}\n"                                                                             \
+  "vec3 FogAt(vec3 colour, vec3 dir, float away) {\n"                              \
+  "  float f = clamp((away - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);\n" \
+  "  f = f * f * (3.0 - 2.0 * f) * uFog.z;\n"                                       \
+  "  return mix(colour, Sky(dir), f);\n"                                            \
+  "}\n"                                                                             \
   "vec3 Fog(vec3 colour, vec3 world) {\n"                                           \
   "  vec3 d = world - uCameraPosition;\n"                                           \
-  "  float f = clamp((length(d) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);\n" \
-  "  f = f * f * (3.0 - 2.0 * f) * uFog.z;\n"                                       \
-  "  return mix(colour, Sky(normalize(d)), f);\n"                                   \
+  "  float away = length(d);\n"                                                     \
+  "  return FogAt(colour, d / max(away, 1e-4), away);\n"                           \
   "}\n"
 
-const char* const kMeshVertex = RT_GLSL_HEADER R"(
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -32,118 +46,129 @@ uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
 uniform vec3 uLightDirection;
-uniform int uWater;
 uniform float uTime;
 out vec3 vWorld;
 out vec3 vNormal;
+#ifdef SHADOWS
 out vec4 vLight;
+#endif
 
+#ifdef WATER
 float WaveHeight(vec2 p, float t) {
   return 0.07 * sin(p.x * 0.55 + t * 1.1) + 0.05 * sin(p.y * 0.8 - t * 1.4)
        + 0.025 * sin((p.x + p.y) * 1.7 + t * 2.2);
 }
+#endif
 
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec3 normal = normalize(uNormalMatrix * aNormal);
-  if (uWater == 1) {
-    const float e = 0.05;
-    float h = WaveHeight(world.xz, uTime);
-    float hx = WaveHeight(world.xz + vec2(e, 0.0), uTime);
-    float hz = WaveHeight(world.xz + vec2(0.0, e), uTime);
-    world.y += h;
-    normal = normalize(vec3(-(hx - h) / e, 1.0, -(hz - h) / e));
-  }
+#ifdef WATER
+  const float e = 0.05;
+  float h = WaveHeight(world.xz, uTime);
+  float hx = WaveHeight(world.xz + vec2(e, 0.0), uTime);
+  float hz = WaveHeight(world.xz + vec2(0.0, e), uTime);
+  world.y += h;
+  normal = normalize(vec3(-(hx - h) / e, 1.0, -(hz - h) / e));
+#endif
   vWorld = world.xyz;
   vNormal = normal;
+#ifdef SHADOWS
   // Pushing the lookup out along the normal keeps lit faces free of shadow acne.
   float slope = 1.0 - abs(dot(normal, uLightDirection));
   vLight = uLightViewProjection * vec4(world.xyz + normal * uNormalOffset * (0.5 + slope), 1.0);
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kMeshFragment = RT_GLSL_HEADER RT_GLSL_ATMOSPHERE R"(
+// A software rasteriser runs both sides of every branch, so the water and the shadow lookups are variants
+// of their own rather than branches on a uniform.
+const char* const kMeshFragment = RT_GLSL_ATMOSPHERE R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vLight;
 uniform vec4 uColour;
-uniform int uWater;
 uniform float uTime;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
-uniform float uShadowTexel;
-uniform float uShadowSoftness;
 out vec4 fragColour;
 
 // Gamma 2 stands in for sRGB: close enough to light in, and far cheaper on a software rasteriser.
 vec3 ToLinear(vec3 c) { return c * c; }
 vec3 ToDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 
+#ifdef SHADOWS
+in vec4 vLight;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform float uShadowSoftness;
+
 float Shadow() {
-  if (uShadows == 0) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // A 3x3 tent of filtered comparisons: a soft edge without noise or visible steps.
-  float sum = 0.0;
-  float step = uShadowTexel * uShadowSoftness;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x) {
-      float w = (2.0 - abs(float(x))) * (2.0 - abs(float(y)));
-      sum += w * texture(uShadowMap, vec3(p.xy + vec2(x, y) * step, p.z - 0.0005));
-    }
-  float s = sum / 16.0;
-  // Fade out towards the edge of the covered area instead of a hard border.
+  // Four filtered comparisons on the diagonals, each a 2x2 texel blend: together a soft edge without noise
+  // or visible steps, at under half the lookups of a 3x3 tent.
+  vec2 d = vec2(0.5 * uShadowTexel * uShadowSoftness);
+  float z = p.z - 0.0005;
+  float s = 0.25 * (texture(uShadowMap, vec3(p.xy - d, z)) + texture(uShadowMap, vec3(p.xy + d, z)) +
+                    texture(uShadowMap, vec3(p.x - d.x, p.y + d.y, z)) +
+                    texture(uShadowMap, vec3(p.x + d.x, p.y - d.y, z)));
+  // Fade out towards the edge of the covered area instead of a hard border; nothing past its far end.
   vec2 edge = min(p.xy, 1.0 - p.xy);
-  return mix(1.0, s, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
+  float inside = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0) * step(p.z, 1.0);
+  return mix(1.0, s, inside);
 }
+#else
+float Shadow() { return 1.0; }
+#endif
 
 void main() {
   vec3 n = normalize(vNormal);
-  vec3 v = normalize(uCameraPosition - vWorld);
+  vec3 toEye = uCameraPosition - vWorld;
+  float eyeDistance = length(toEye);
+  vec3 v = toEye / max(eyeDistance, 1e-4);
   vec3 l = -uLightDirection;
-  if (uWater == 1) {
-    vec2 p = vWorld.xz;
-    // Fine ripples fade with distance, where they would only sparkle.
-    float ripple = 0.06 * clamp(1.0 - length(vWorld - uCameraPosition) / 45.0, 0.0, 1.0);
-    n = normalize(n + ripple * vec3(sin(p.x * 3.1 + uTime * 2.3) + sin(p.y * 2.3 - uTime * 1.7), 0.0,
-                                  cos(p.y * 3.7 + uTime * 2.9) + cos(p.x * 2.1 + uTime * 1.9)));
-  }
+#ifdef WATER
+  vec2 p = vWorld.xz;
+  // Fine ripples fade with distance, where they would only sparkle.
+  float ripple = 0.06 * clamp(1.0 - eyeDistance / 45.0, 0.0, 1.0);
+  n = normalize(n + ripple * vec3(sin(p.x * 3.1 + uTime * 2.3) + sin(p.y * 2.3 - uTime * 1.7), 0.0,
+                                cos(p.y * 3.7 + uTime * 2.9) + cos(p.x * 2.1 + uTime * 1.9)));
+  const float shininess = 160.0, gloss = 0.9;
+#else
+  const float shininess = 40.0, gloss = 0.12;
+#endif
   vec3 base = ToLinear(uColour.rgb);
   float ndl = max(dot(n, l), 0.0);
   float shadow = Shadow();
   vec3 ambient = mix(ToLinear(uAmbientGround), ToLinear(uAmbientSky), n.y * 0.5 + 0.5);
   vec3 h = normalize(l + v);
-  float shininess = uWater == 1 ? 160.0 : 40.0;
-  float specular = pow(max(dot(n, h), 0.0), shininess) * (uWater == 1 ? 0.9 : 0.12) * shadow;
+  float specular = pow(max(dot(n, h), 0.0), shininess) * gloss * shadow;
   vec3 light = ToLinear(uLightColour);
   vec3 lit = base * (ambient + light * ndl * shadow) + light * specular * step(0.0, ndl);
   float alpha = uColour.a;
-  if (uWater == 1) {
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
-    vec3 reflected = ToLinear(Sky(reflect(-v, n)));
-    lit = mix(lit, reflected, 0.2 + 0.6 * fresnel);
-    alpha = mix(min(alpha, 0.78), 1.0, fresnel * 0.7);
-  }
-  fragColour = vec4(Fog(ToDisplay(lit), vWorld), alpha);
+#ifdef WATER
+  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
+  vec3 reflected = ToLinear(Sky(reflect(-v, n)));
+  lit = mix(lit, reflected, 0.2 + 0.6 * fresnel);
+  alpha = mix(min(alpha, 0.78), 1.0, fresnel * 0.7);
+#endif
+  fragColour = vec4(FogAt(ToDisplay(lit), -v, eyeDistance), alpha);
 }
 )";
 
-const char* const kShadowVertex = RT_GLSL_HEADER R"(
+const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightModel;
 void main() { gl_Position = uLightModel * vec4(aPosition, 1.0); }
 )";
 
-const char* const kShadowFragment = RT_GLSL_HEADER R"(
+const char* const kShadowFragment = R"(
 void main() {}
 )";
 
-const char* const kSkyVertex = RT_GLSL_HEADER R"(
+const char* const kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
   // One triangle that covers the screen.
@@ -153,7 +178,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = RT_GLSL_HEADER RT_GLSL_ATMOSPHERE R"(
+const char* const kSkyFragment = RT_GLSL_ATMOSPHERE R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uLightDirection;
@@ -169,7 +194,7 @@ void main() {
 }
 )";
 
-const char* const kLineVertex = RT_GLSL_HEADER R"(
+const char* const kLineVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColour;
 uniform mat4 uViewProjection;
@@ -182,14 +207,14 @@ void main() {
 }
 )";
 
-const char* const kLineFragment = RT_GLSL_HEADER RT_GLSL_ATMOSPHERE R"(
+const char* const kLineFragment = RT_GLSL_ATMOSPHERE R"(
 in vec3 vWorld;
 in vec4 vColour;
 out vec4 fragColour;
 void main() { fragColour = vec4(Fog(vColour.rgb, vWorld), vColour.a); }
 )";
 
-const char* const kUiVertex = RT_GLSL_HEADER R"(
+const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec4 aColour;
@@ -206,7 +231,7 @@ void main() {
 }
 )";
 
-const char* const kUiFragment = RT_GLSL_HEADER R"(
+const char* const kUiFragment = R"(
 in vec2 vLocal;
 in vec4 vColour;
 flat in vec4 vShape;  // half width, half height, corner radius, kind (0 shape, 1 glyph)

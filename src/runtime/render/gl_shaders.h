@@ -1,8 +1,16 @@
 #pragma once
-// GLSL 3.30 sources of the renderer's programs.
+// GLSL sources of the renderer's programs, without their version line.
+#include <initializer_list>
+#include <string>
 
 namespace rt::shaders {
 
+// The version line every program starts with, chosen for the target in one place.
+const char* VersionLine();
+// A program's source: the version line, then `#define NAME` for each non-empty name of `defines`, then `body`.
+std::string Source(const char* body, std::initializer_list<const char*> defines = {});
+
+// The mesh programs compile in variants: WATER (the moving surface) and SHADOWS (lookups in the shadow map).
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kShadowVertex;

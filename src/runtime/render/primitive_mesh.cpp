@@ -91,8 +91,10 @@ MeshData Cylinder(int segments) {
       float a = glm::two_pi<float>() * s / segments;
       m.vertices.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)}, n});
     }
-    for (int s = 0; s < segments; ++s)
-      m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+    // Counter-clockwise seen from outside, as every face: the top cap turns the other way round.
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s)
+      if (y > 0.0f) m.indices.insert(m.indices.end(), {centre, centre + 2 + s, centre + 1 + s});
+      else m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
   }
   return m;
 }
@@ -107,7 +109,7 @@ MeshData Plane(int cells) {
   for (int z = 0; z < kCells; ++z)
     for (int x = 0; x < kCells; ++x) {
       std::uint32_t a = z * (kCells + 1) + x;
-      AddQuad(m, a, a + 1, a + kCells + 2, a + kCells + 1);
+      AddQuad(m, a, a + kCells + 1, a + kCells + 2, a + 1);  // counter-clockwise seen from above
     }
   return m;
 }

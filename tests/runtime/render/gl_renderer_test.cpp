@@ -83,6 +83,40 @@ TEST(GlRendererTest, BoxCastsASoftShadowOnTheGround) {
   EXPECT_GT(partial, 20);
 }
 
+// What the camera cannot see is skipped, but not a thing whose centre is out of view while a side of it shows,
+// nor one behind the camera whose shadow falls in front of it.
+TEST(GlRendererTest, SkippingWhatTheCameraCannotSeeKeepsPartlySeenThingsAndShadowsFromOutOfView) {
+  GlRenderer& r = SharedRenderer();
+  FrameDesc frame = OutdoorFrame();
+  frame.environment.lightDirection = glm::normalize(glm::vec3(0.0f, -1.0f, 1.0f));  // forwards and down
+  auto render = [&](bool withTower) {
+    r.BeginFrame(frame);
+    r.DrawMesh(Primitive::Plane, At({0, 0, 20}, {10, 1, 10}), kGrass);
+    r.DrawMesh(Primitive::Box, At({-7, 0.75f, 0}, {6, 1.5f, 1.5f}), kRed);  // its centre left of the view
+    if (withTower) r.DrawMesh(Primitive::Box, At({0, 6, -10}, {2, 12, 2}), kRed);  // behind the camera
+    r.EndFrame();
+    return r.ReadPixels();
+  };
+  const Image open = render(false), shaded = render(true);
+  const Rgba8 edge = open.At(2, 120);
+  EXPECT_TRUE(Reddish(edge)) << int(edge.r) << "," << int(edge.g) << "," << int(edge.b);
+  const Rgba8 lit = open.At(160, 232), dark = shaded.At(160, 232);
+  EXPECT_TRUE(Greenish(lit));
+  EXPECT_GT(Brightness(lit) - Brightness(dark), 40) << "the tower behind the camera throws no shadow forwards";
+}
+
+// Each frame starts from an empty depth buffer, whatever the last one drew and with or without shadows.
+TEST(GlRendererTest, AFrameShowsNothingOfTheOneBefore) {
+  GlRenderer& r = SharedRenderer();
+  FrameDesc frame = OutdoorFrame();
+  frame.environment.shadows = false;
+  RenderBoxScene(r, frame);
+  r.BeginFrame(frame);
+  r.EndFrame();
+  const Rgba8 where = r.ReadPixels().At(160, 150);  // where the box was
+  EXPECT_TRUE(Bluish(where)) << "the sky shows: " << int(where.r) << "," << int(where.g) << "," << int(where.b);
+}
+
 TEST(GlRendererTest, FogFadesFarGroundTowardsTheSky) {
   GlRenderer& r = SharedRenderer();
   FrameDesc frame = OutdoorFrame();
@@ -111,7 +145,7 @@ TEST(GlRendererTest, TranslucentWaterShowsWhatLiesBelow) {
   };
   Image dry = render(false), wet = render(true);
   Rgba8 d = dry.At(160, 200), w = wet.At(160, 200);
-  EXPECT_TRUE(Reddish(d));
+  EXPECT_TRUE(Reddish(d)) << int(d.r) << "," << int(d.g) << "," << int(d.b);
   EXPECT_GT(w.b, d.b + 30) << "water tints blue";
   EXPECT_GT(w.r, 60) << "the red floor still shows through";
   // The surface moves with time.

@@ -39,5 +39,22 @@ TEST(PrimitiveMeshTest, UnitShapesHaveTheirSizesAndOutwardNormals) {
   }
 }
 
+// Triangles wind counter-clockwise seen from the side their normals face, so back faces can be skipped.
+TEST(PrimitiveMeshTest, EveryTriangleFacesTheWayItsNormalsPoint) {
+  for (Primitive shape : {Primitive::Box, Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder, Primitive::Plane})
+    for (int detail : {1, 10, 24}) {
+      const MeshData m = BuildPrimitive(shape, detail);
+      int wrong = 0;
+      for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                         &c = m.vertices[m.indices[i + 2]];
+        const glm::vec3 facing = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(facing) < 1e-6f) continue;  // a sliver at a pole
+        if (glm::dot(facing, a.normal + b.normal + c.normal) <= 0.0f) ++wrong;
+      }
+      EXPECT_EQ(wrong, 0) << "shape " << static_cast<int>(shape) << " detail " << detail;
+    }
+}
+
 }  // namespace
 }  // namespace rt
