@@ -220,8 +220,10 @@ class Reader {
         const ComponentType* type = Registry::Get().Find(typeName);
         if (!type) return Fail(file, tp, "a known component type, not '" + typeName + "'");
         Component* c = nullptr;
-        for (auto& comp : target->components())
-          if (std::type_index(typeid(*comp)) == type->type) c = comp.get();
+        for (auto& comp : target->components()) {
+          Component& candidate = *comp;
+          if (std::type_index(typeid(candidate)) == type->type) c = &candidate;
+        }
         if (!c) return Fail(file, tp, "a " + typeName + " on '" + target->Path() + "'");
         if (!fields.is_object()) return Fail(file, tp, "an object of fields");
         if (!ReadComponentFields(fields, file, tp, *c, *type, *target)) return false;
