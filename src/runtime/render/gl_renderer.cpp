@@ -118,7 +118,8 @@ GlRenderer::GlRenderer(RenderWindow& window, int samples)
   shadowProgram_ = program("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   skyProgram_ = program("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   lineProgram_ = program("line", shaders::kLineVertex, shaders::kLineFragment);
-  uiProgram_ = program("ui", shaders::kUiVertex, shaders::kUiFragment);
+  uiShapeProgram_ = program("ui", shaders::kUiVertex, shaders::kUiFragment);
+  uiGlyphProgram_ = program("ui glyphs", shaders::kUiVertex, shaders::kUiFragment, {"GLYPHS"});
   atlas_ = std::make_unique<GlyphAtlas>();
 
   auto upload = [](GpuMesh& m, const MeshData& data) {
@@ -426,6 +427,8 @@ void GlRenderer::DrawLines(const Matrices& m) {
 void GlRenderer::DrawUi() {
   std::vector<UiVertex> vertices;
   for (const UiDraw& d : list_.ui) {
+    // A quad with no colour left would still be shaded and blended over every pixel it spans.
+    if (d.colour.w <= 0.0f) continue;
     if (d.kind == UiDraw::Kind::Rect) {
       const glm::vec2 half = d.rect.size * 0.5f;
       if (half.x <= 0.0f || half.y <= 0.0f || d.fillAmount <= 0.0f) continue;
@@ -453,15 +456,26 @@ void GlRenderer::DrawUi() {
   if (vertices.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
-  uiProgram_->Use();
-  uiProgram_->Set("uScreen", glm::vec2(frame_.size));
-  uiProgram_->Set("uAtlas", 0);
+  for (GlProgram* p : {uiShapeProgram_.get(), uiGlyphProgram_.get()}) {
+    p->Use();
+    p->Set("uScreen", glm::vec2(frame_.size));
+  }
+  uiGlyphProgram_->Set("uAtlas", 0);
   atlas_->Bind(0);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(UiVertex), vertices.data(),
                GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  // In the order they were asked for (text over its button), one draw for each run of shapes or of glyphs.
+  constexpr std::size_t kQuad = 6;
+  for (std::size_t begin = 0; begin < vertices.size();) {
+    const bool glyphs = vertices[begin].shape.w > 0.5f;
+    std::size_t end = begin + kQuad;
+    while (end < vertices.size() && (vertices[end].shape.w > 0.5f) == glyphs) end += kQuad;
+    (glyphs ? uiGlyphProgram_ : uiShapeProgram_)->Use();
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(begin), static_cast<GLsizei>(end - begin));
+    begin = end;
+  }
   glDepthMask(GL_TRUE);
 }
 

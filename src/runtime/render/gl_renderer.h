@@ -49,7 +49,7 @@ class GlRenderer final : public Renderer {
   std::unique_ptr<RenderTarget> target_;
   std::unique_ptr<GlyphAtlas> atlas_;
   std::array<std::unique_ptr<GlProgram>, 4> meshPrograms_;  // by MeshVariant
-  std::unique_ptr<GlProgram> shadowProgram_, skyProgram_, lineProgram_, uiProgram_;
+  std::unique_ptr<GlProgram> shadowProgram_, skyProgram_, lineProgram_, uiShapeProgram_, uiGlyphProgram_;
   // Per shape: full detail, then a coarse one for shapes small on screen; water gets a fine grid.
   std::array<std::array<GpuMesh, 2>, 5> meshes_{};
   GpuMesh water_;

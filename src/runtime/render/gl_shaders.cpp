@@ -95,6 +95,19 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 out vec4 fragColour;
 
+// The highlight's power by repeated squaring: the same curve as pow(), without its log and exp per pixel.
+#ifdef WATER
+float Shininess(float x) {  // x^160 = x^128 * x^32
+  float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x32 = x16 * x16, x64 = x32 * x32;
+  return x64 * x64 * x32;
+}
+#else
+float Shininess(float x) {  // x^40 = x^32 * x^8
+  float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
+  return x16 * x16 * x8;
+}
+#endif
+
 // Gamma 2 stands in for sRGB: close enough to light in, and far cheaper on a software rasteriser.
 vec3 ToLinear(vec3 c) { return c * c; }
 vec3 ToDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
@@ -135,21 +148,22 @@ void main() {
   float ripple = 0.06 * clamp(1.0 - eyeDistance / 45.0, 0.0, 1.0);
   n = normalize(n + ripple * vec3(sin(p.x * 3.1 + uTime * 2.3) + sin(p.y * 2.3 - uTime * 1.7), 0.0,
                                 cos(p.y * 3.7 + uTime * 2.9) + cos(p.x * 2.1 + uTime * 1.9)));
-  const float shininess = 160.0, gloss = 0.9;
+  const float gloss = 0.9;
 #else
-  const float shininess = 40.0, gloss = 0.12;
+  const float gloss = 0.12;
 #endif
   vec3 base = ToLinear(uColour.rgb);
   float ndl = max(dot(n, l), 0.0);
   float shadow = Shadow();
   vec3 ambient = mix(ToLinear(uAmbientGround), ToLinear(uAmbientSky), n.y * 0.5 + 0.5);
   vec3 h = normalize(l + v);
-  float specular = pow(max(dot(n, h), 0.0), shininess) * gloss * shadow;
+  float specular = Shininess(max(dot(n, h), 0.0)) * gloss * shadow;
   vec3 light = ToLinear(uLightColour);
   vec3 lit = base * (ambient + light * ndl * shadow) + light * specular * step(0.0, ndl);
   float alpha = uColour.a;
 #ifdef WATER
-  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
+  float facing = 1.0 - max(dot(n, v), 0.0), facing2 = facing * facing;
+  float fresnel = facing2 * facing2;
   vec3 reflected = ToLinear(Sky(reflect(-v, n)));
   lit = mix(lit, reflected, 0.2 + 0.6 * fresnel);
   alpha = mix(min(alpha, 0.78), 1.0, fresnel * 0.7);
@@ -169,27 +183,30 @@ void main() {}
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
-  // One triangle that covers the screen.
+  // One triangle that covers the screen. Every point of the far plane lies at one depth from the eye, so the
+  // way from the eye to it varies linearly over the screen: it is worked out per corner, not per pixel.
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vDirection = far.xyz / far.w - uCameraPosition;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = RT_GLSL_ATMOSPHERE R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vDirection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
 out vec4 fragColour;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 dir = normalize(vDirection);
   vec3 colour = Sky(dir);
-  float sun = max(dot(dir, -uLightDirection), 0.0);
-  colour += uLightColour * (pow(sun, 900.0) * 0.9 + pow(sun, 24.0) * 0.12);
+  // The sun's disc and its glow share one logarithm.
+  float logSun = log2(max(dot(dir, -uLightDirection), 1e-6));
+  colour += uLightColour * (exp2(900.0 * logSun) * 0.9 + exp2(24.0 * logSun) * 0.12);
   fragColour = vec4(colour, 1.0);
 }
 )";
@@ -235,20 +252,20 @@ const char* const kUiFragment = R"(
 in vec2 vLocal;
 in vec4 vColour;
 flat in vec4 vShape;  // half width, half height, corner radius, kind (0 shape, 1 glyph)
-uniform sampler2D uAtlas;
 out vec4 fragColour;
-void main() {
-  float coverage;
-  if (vShape.w > 0.5) {
-    coverage = texture(uAtlas, vLocal).r;
-  } else {
-    // Signed distance to a rounded rectangle, one pixel of smoothing.
-    vec2 q = abs(vLocal) - vShape.xy + vShape.z;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-    coverage = clamp(0.5 - d, 0.0, 1.0);
-  }
-  fragColour = vec4(vColour.rgb, vColour.a * coverage);
+// Glyphs and shapes are programs of their own, so a panel's pixels never pay for a texture lookup.
+#ifdef GLYPHS
+uniform sampler2D uAtlas;
+float Coverage() { return texture(uAtlas, vLocal).r; }
+#else
+float Coverage() {
+  // Signed distance to a rounded rectangle, one pixel of smoothing.
+  vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+  return clamp(0.5 - d, 0.0, 1.0);
 }
+#endif
+void main() { fragColour = vec4(vColour.rgb, vColour.a * Coverage()); }
 )";
 
 }  // namespace rt::shaders
