@@ -1,5 +1,6 @@
 // The whole game headless against the physical floor: every shipped level replayed by the autopilot with a raw
-// Bullet copy of its world stepped alongside, the frame split by phase, scene loads, and bots over open ground.
+// Bullet copy of its world stepped beside each of the game's steps, the frame split by phase, scene loads, and
+// bots over open ground.
 #include <benchmark/benchmark.h>
 
 #include "bots/bot.h"
@@ -13,55 +14,70 @@ namespace {
 constexpr double kReplaySeconds = 30;
 constexpr int kReplayRuns = 5;  // of each kind; each frame keeps its cheapest run, which filters out a busy machine
 
-// Deterministic replays repeat frame for frame; each frame keeps the least CPU any run spent on it, the game's
-// from the runs that time the game, the raw copy's from the runs that time the copy, and its phase split from
-// the phase-timed run whose frame was cheapest.
+// Deterministic replays repeat frame for frame; each frame keeps the least CPU any run spent on it: the whole
+// frame from the runs that time the frame, the game's and the copy's steps from the runs that time the steps
+// (each from the same run, so the two are compared under the same conditions), and its phase split from the
+// phase-timed run whose frame was cheapest.
 bench::ReplayResult CheapestOf(int level, int runs) {
   bench::ReplayResult best = bench::ReplayLevel(level, kReplaySeconds, bench::Timed::Game);
-  bench::ReplayResult raw = bench::ReplayLevel(level, kReplaySeconds, bench::Timed::Raw);
+  bench::ReplayResult steps = bench::ReplayLevel(level, kReplaySeconds, bench::Timed::Steps);
   bench::ReplayResult split = bench::ReplayLevel(level, kReplaySeconds, bench::Timed::Phases);
-  if (raw.frames.size() != best.frames.size() || split.frames.size() != best.frames.size())
+  if (steps.frames.size() != best.frames.size() || split.frames.size() != best.frames.size())
     throw std::runtime_error("the replay is not deterministic");
   for (size_t f = 0; f < best.frames.size(); ++f) {
-    best.frames[f].rawCpuNs = raw.frames[f].rawCpuNs;
+    best.frames[f].gameStepNs = steps.frames[f].gameStepNs;
+    best.frames[f].rawStepNs = steps.frames[f].rawStepNs;
     best.frames[f].phases = split.frames[f].phases;
   }
-  best.maxObjects = raw.maxObjects;
-  best.maxConstraints = raw.maxConstraints;
-  best.maxManifolds = raw.maxManifolds;
+  best.maxObjects = steps.maxObjects;
+  best.maxConstraints = steps.maxConstraints;
+  best.maxManifolds = steps.maxManifolds;
   for (int i = 1; i < runs; ++i) {
-    for (bench::Timed timed : {bench::Timed::Game, bench::Timed::Raw, bench::Timed::Phases}) {
+    for (bench::Timed timed : {bench::Timed::Game, bench::Timed::Steps, bench::Timed::Phases}) {
       bench::ReplayResult again = bench::ReplayLevel(level, kReplaySeconds, timed);
       if (again.frames.size() != best.frames.size()) continue;
       for (size_t f = 0; f < best.frames.size(); ++f) {
         auto& b = best.frames[f];
         const auto& a = again.frames[f];
-        if (timed == bench::Timed::Raw)
-          b.rawCpuNs = std::min(b.rawCpuNs, a.rawCpuNs);
-        else if (timed == bench::Timed::Game)
+        if (timed == bench::Timed::Steps) {
+          b.gameStepNs = std::min(b.gameStepNs, a.gameStepNs);
+          b.rawStepNs = std::min(b.rawStepNs, a.rawStepNs);
+        } else if (timed == bench::Timed::Game) {
           b.cpuNs = std::min(b.cpuNs, a.cpuNs);
-        else if (a.phases.total() < b.phases.total())
+        } else if (a.phases.total() < b.phases.total()) {
           b.phases = a.phases;
+        }
       }
     }
   }
   return best;
 }
 
+double Ratio(int64_t over, int64_t under) {
+  return static_cast<double>(over) / static_cast<double>(std::max<int64_t>(1, under));
+}
+
 void BM_LevelReplay(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   bench::ReplayResult r;
   for (auto _ : state) r = CheapestOf(level, kReplayRuns);
-  std::vector<int64_t> game, raw, physics;
-  int64_t gameTotal = 0, rawTotal = 0, worst = 0;
+  std::vector<int64_t> game, raw, own, physics;
+  std::vector<double> frameRatio, stepRatio;  // per frame that steps: frame over raw steps, game steps over raw
+  int64_t gameTotal = 0, rawTotal = 0, gameStepTotal = 0, worst = 0;
   rt::FrameTimes phases;
   int steps = 0;
   for (const auto& f : r.frames) {
     game.push_back(f.cpuNs);
-    raw.push_back(f.rawCpuNs);
+    raw.push_back(f.rawStepNs);
+    own.push_back(f.ownNs());
     physics.push_back(f.phases[rt::FramePhase::Physics]);
+    if (f.steps > 0) {
+      frameRatio.push_back(Ratio(f.cpuNs, f.rawStepNs));
+      stepRatio.push_back(Ratio(f.gameStepNs, f.rawStepNs));
+    }
     gameTotal += f.cpuNs;
-    rawTotal += f.rawCpuNs;
+    rawTotal += f.rawStepNs;
+    gameStepTotal += f.gameStepNs;
     worst = std::max(worst, f.cpuNs);
     steps += f.steps;
     for (int p = 0; p < rt::kFramePhaseCount; ++p) phases.ns[p] += f.phases.ns[p];
@@ -75,10 +91,17 @@ void BM_LevelReplay(benchmark::State& state) {
   c["manifolds"] = r.maxManifolds;
   c["game_median_us"] = bench::Percentile(game, 0.5) / 1e3;
   c["raw_median_us"] = bench::Percentile(raw, 0.5) / 1e3;
+  c["own_median_us"] = bench::Percentile(own, 0.5) / 1e3;
   c["physics_median_us"] = bench::Percentile(physics, 0.5) / 1e3;
   c["physics_p99_us"] = bench::Percentile(physics, 0.99) / 1e3;
   c["game_p99_us"] = bench::Percentile(game, 0.99) / 1e3;
   c["raw_p99_us"] = bench::Percentile(raw, 0.99) / 1e3;
+  c["ratio_median"] = bench::Percentile(frameRatio, 0.5);
+  c["ratio_p99"] = bench::Percentile(frameRatio, 0.99);
+  c["step_ratio_median"] = bench::Percentile(stepRatio, 0.5);
+  c["step_ratio_p99"] = bench::Percentile(stepRatio, 0.99);
+  c["total_ratio"] = Ratio(gameTotal, rawTotal);
+  c["step_total_ratio"] = Ratio(gameStepTotal, rawTotal);
   c["worst_frame_ms"] = static_cast<double>(worst) / 1e6;
   c["game_speed"] = r.gameSeconds / (static_cast<double>(gameTotal) / 1e9);
   c["raw_speed"] = r.gameSeconds / (static_cast<double>(rawTotal) / 1e9);

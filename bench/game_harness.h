@@ -1,6 +1,6 @@
 #pragma once
 // Runs the shipped game headless for the benchmarks: a session on the project's assets, autopilot replays of a
-// level with per-frame CPU times and phase split, and the raw Bullet world stepped alongside.
+// level with per-frame CPU times and phase split, and the raw Bullet world stepped beside each of the game's steps.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -87,10 +88,12 @@ class Session {
 };
 
 struct FrameSample {
-  int64_t cpuNs = 0;     // the whole game frame
-  int64_t rawCpuNs = 0;  // raw Bullet stepping the same world the same number of steps
+  int64_t cpuNs = 0;        // the whole game frame
+  int64_t gameStepNs = 0;   // the game's own Bullet steps in the frame
+  int64_t rawStepNs = 0;    // the raw copy's steps, each from the game's state right before the game's step
   int steps = 0;
   rt::FrameTimes phases;
+  int64_t ownNs() const { return cpuNs - gameStepNs; }  // the game's own work: the frame less Bullet's steps
 };
 
 struct ReplayResult {
@@ -99,15 +102,63 @@ struct ReplayResult {
   int maxBodies = 0, maxObjects = 0, maxConstraints = 0, maxManifolds = 0;
 };
 
-// What a replay times. The game and its raw copy are timed in runs of their own: stepping the copy between two
-// game frames would evict the game's data from the caches (and the copy's state sync would warm the copy's), so
-// each is measured as it runs alone. The split by phase comes from runs of its own too, since timing the phases
-// costs the game clock reads it does not pay otherwise. The replay is deterministic, so the runs line up frame
-// for frame.
-enum class Timed { Game, Raw, Phases };
+// What a replay times. The whole frame is timed in runs of its own, with nothing watching the steps. The steps
+// are timed in runs of their own: right before each of the game's Bullet steps, once every pose is pushed, the
+// raw copy takes the game's state (untimed), then the game's step and the copy's step are timed one after the
+// other, the copy first on odd steps and second on even ones, so neither always runs on the caches the other
+// left. The split by phase comes from runs of its own too, since timing the phases costs the game clock reads
+// it does not pay otherwise. The replay is deterministic, so the runs line up frame for frame.
+enum class Timed { Game, Steps, Phases };
+
+// Watches the game's steps for a replay that times them: the raw copy synced and stepped at each.
+class StepTimer : public rt::StepObserver {
+ public:
+  void BeforeBulletStep(const btDiscreteDynamicsWorld& world, float dt) override {
+    raw_.SyncFrom(world);
+    dt_ = dt;
+    if (steps_ % 2 == 1) StepRaw();
+    stepStart_ = ThreadCpuNs();
+  }
+  void AfterBulletStep(const btDiscreteDynamicsWorld&) override {
+    gameNs_ += ThreadCpuNs() - stepStart_;
+    if (steps_ % 2 == 0) StepRaw();
+    ++steps_;
+    maxObjects = std::max(maxObjects, raw_.objectCount());
+    maxConstraints = std::max(maxConstraints, raw_.constraintCount());
+    maxManifolds = std::max(maxManifolds, raw_.manifoldCount());
+  }
+  // The step times since the last call, then zero.
+  void TakeFrame(FrameSample& sample) {
+    sample.gameStepNs = std::exchange(gameNs_, 0);
+    sample.rawStepNs = std::exchange(rawNs_, 0);
+  }
+  int maxObjects = 0, maxConstraints = 0, maxManifolds = 0;
+
+ private:
+  void StepRaw() {
+    int64_t r0 = ThreadCpuNs();
+    raw_.Step(1, dt_);
+    rawNs_ += ThreadCpuNs() - r0;
+  }
+  RawBulletWorld raw_;
+  float dt_ = 0;
+  int64_t steps_ = 0, stepStart_ = 0, gameNs_ = 0, rawNs_ = 0;
+};
+
+// Stops watching when the replay ends, however it ends.
+class WatchedSteps {
+ public:
+  explicit WatchedSteps(rt::StepObserver* observer) { rt::PhysicsWorld::Get().SetStepObserver(observer); }
+  ~WatchedSteps() { rt::PhysicsWorld::Get().SetStepObserver(nullptr); }
+  WatchedSteps(const WatchedSteps&) = delete;
+  WatchedSteps& operator=(const WatchedSteps&) = delete;
+};
 
 // Replays one shipped level with the autopilot until the level asks for another scene or `seconds` pass.
-inline ReplayResult ReplayLevel(int level, double seconds, Timed timed) {
+// `watcher`, when given, watches the steps in place of the step timer; `aroundFrame` is told right before each
+// game frame (true) and right after it (false).
+inline ReplayResult ReplayLevel(int level, double seconds, Timed timed, rt::StepObserver* watcher = nullptr,
+                                void (*aroundFrame)(bool starting) = nullptr) {
   Session s;
   app::Autopilot autopilot;
   rt::Input::SetSource(&autopilot);
@@ -115,36 +166,35 @@ inline ReplayResult ReplayLevel(int level, double seconds, Timed timed) {
   int index = s.game().AddSceneFile(LevelFile(level));
   if (!s.engine().LoadSceneNow(index)) throw std::runtime_error(s.engine().lastLoadError);
   ReplayResult r;
-  RawBulletWorld raw;
+  StepTimer timer;
+  if (timed == Timed::Steps && !watcher) watcher = &timer;
+  WatchedSteps watched(watcher);
   const double start = rt::Time::time();
   const long long frames = static_cast<long long>(seconds / kFrame + 0.5);
   r.frames.reserve(static_cast<size_t>(frames));
   for (long long f = 0; f < frames && !s.engine().loadPending(); ++f) {
-    const btDiscreteDynamicsWorld* game = rt::PhysicsWorld::Get().bulletWorld();
-    if (timed == Timed::Raw && game) raw.SyncFrom(*game);
     FrameSample sample;
     int64_t t0 = ThreadCpuNs();
+    if (aroundFrame) aroundFrame(true);
     s.game().Frame(kFrame);
+    if (aroundFrame) aroundFrame(false);
     int64_t t1 = ThreadCpuNs();
     sample.cpuNs = t1 - t0;
     sample.phases = s.engine().lastFrameTimes();
     sample.steps = sample.phases.fixedSteps;
-    if (timed == Timed::Raw && game) {
-      int64_t r0 = ThreadCpuNs();
-      raw.Step(sample.steps, rt::Time::fixedDeltaTime());
-      sample.rawCpuNs = ThreadCpuNs() - r0;
-      r.maxObjects = std::max(r.maxObjects, raw.objectCount());
-      r.maxConstraints = std::max(r.maxConstraints, raw.constraintCount());
-      r.maxManifolds = std::max(r.maxManifolds, raw.manifoldCount());
-    }
+    timer.TakeFrame(sample);
     r.maxBodies = std::max(r.maxBodies, rt::PhysicsWorld::Get().bodyCount());
     r.frames.push_back(sample);
   }
+  r.maxObjects = timer.maxObjects;
+  r.maxConstraints = timer.maxConstraints;
+  r.maxManifolds = timer.maxManifolds;
   r.gameSeconds = rt::Time::time() - start;
   return r;
 }
 
-inline double Percentile(std::vector<int64_t> v, double p) {
+template <typename T>
+double Percentile(std::vector<T> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   double at = p * static_cast<double>(v.size() - 1);

@@ -1,6 +1,6 @@
 #pragma once
-// The physical floor: a plain Bullet world holding copies of the game's bodies, shapes and joints, kept in
-// the game world's state between frames and stepped on its own, so its cost is Bullet's alone.
+// The physical floor: a plain Bullet world holding copies of the game's bodies, shapes and joints, given the
+// game world's state right before each of the game's steps and stepped on its own, so its cost is Bullet's alone.
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>

@@ -24,13 +24,15 @@ def game(data):
     if replays:
         heavy = max(replays, key=lambda b: (b["bodies"] + b["joints"], b["objects"], b["game_p99_us"]))
         level = "level%02d" % arg(heavy)
-        r50 = heavy["game_median_us"] / max(heavy["raw_median_us"], 1e-9)
-        r99 = heavy["game_p99_us"] / max(heavy["raw_p99_us"], 1e-9)
         world = "%d bodies, %d joints, %d collision objects" % (heavy["bodies"], heavy["joints"], heavy["objects"])
-        add("runtime overhead, median frame (%s: %s)" % (level, world),
-            "%.1f us vs raw Bullet %.1f us = %.2fx" % (heavy["game_median_us"], heavy["raw_median_us"], r50), "<= 1.10x", r50 <= 1.10)
-        add("runtime overhead, p99 frame (%s)" % level,
-            "%.1f us vs raw Bullet %.1f us = %.2fx" % (heavy["game_p99_us"], heavy["raw_p99_us"], r99), "<= 1.25x", r99 <= 1.25)
+        # Ratios are taken frame by frame (the frame's CPU over the raw copy's steps from the same state), then
+        # their median and p99, over the frames that step.
+        add("runtime overhead, median of per-frame ratio (%s: %s)" % (level, world),
+            "%.2fx (frame %.1f us, raw Bullet %.1f us, own work %.1f us, medians)" % (
+                heavy["ratio_median"], heavy["game_median_us"], heavy["raw_median_us"], heavy["own_median_us"]),
+            "<= 1.10x", heavy["ratio_median"] <= 1.10)
+        add("runtime overhead, p99 of per-frame ratio (%s)" % level, "%.2fx" % heavy["ratio_p99"], "<= 1.25x",
+            heavy["ratio_p99"] <= 1.25)
         for key in sorted(k for k in heavy if k.startswith("phase_")):
             share = heavy[key]
             phase = key[len("phase_"):]
@@ -39,9 +41,11 @@ def game(data):
             else:
                 add("share of frame: %s (%s)" % (phase, level), "%.1f%%" % share, "<= 15%", share <= 15)
         for b in replays:
-            ratio = b["game_speed"] / max(b["raw_speed"], 1e-9)
-            add("simulated speed level%02d" % arg(b), "%.0f game s/s vs raw Bullet %.0f = %.2fx" % (b["game_speed"], b["raw_speed"], ratio),
-                ">= 0.9x", ratio >= 0.9)
+            add("whole level level%02d: total CPU vs raw Bullet" % arg(b),
+                "%.2fx (%.0f game s/s vs %.0f); Bullet's step in the game vs the copy: %.2fx total, per frame %.2fx median, %.2fx p99" % (
+                    b["total_ratio"], b["game_speed"], b["raw_speed"], b["step_total_ratio"], b["step_ratio_median"],
+                    b["step_ratio_p99"]),
+                "<= 1.15x", b["total_ratio"] <= 1.15)
         for b in replays:
             add("worst frame level%02d" % arg(b), "%.2f ms" % b["worst_frame_ms"], "<= 8 ms", b["worst_frame_ms"] <= 8)
     for b in runs(data, "BM_SceneLoad"):

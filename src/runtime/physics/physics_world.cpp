@@ -72,7 +72,7 @@ const btRigidBody* PhysicsWorld::CarryingBody(const btCollisionObject& object) {
 void PhysicsWorld::Step(float dt) {
   if (!impl_ || dt <= 0) return;
   stepping_ = true;
-  impl_->Step(dt);
+  impl_->Step(dt, observer_);
   stepping_ = false;
   FreeIfUnused();
 }
@@ -93,12 +93,14 @@ WorldImpl::~WorldImpl() {
   for (RigidBody* b : std::vector<RigidBody*>(bodies)) RemoveBody(*b);
 }
 
-void WorldImpl::Step(float dt) {
+void WorldImpl::Step(float dt, StepObserver* observer) {
   DetectHierarchyChanges();
   Refresh(dt);
   PushPoses();
   ApplyGravity();
+  if (observer) observer->BeforeBulletStep(world, dt);
   world.stepSimulation(dt, 0, dt);
+  if (observer) observer->AfterBulletStep(world);
   ++steps;
   WriteBack();
   CollectContacts();

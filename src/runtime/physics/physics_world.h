@@ -16,6 +16,15 @@ namespace physics_detail {
 struct WorldImpl;
 }
 
+// Told around each Bullet step: right before it, with every pose pushed, and right after it, before the poses
+// are written back. For tools that measure the world against plain Bullet (benchmarks); none by default.
+class StepObserver {
+ public:
+  virtual ~StepObserver() = default;
+  virtual void BeforeBulletStep(const btDiscreteDynamicsWorld& world, float dt) = 0;
+  virtual void AfterBulletStep(const btDiscreteDynamicsWorld& world) = 0;
+};
+
 class PhysicsWorld : public EngineSystem {
  public:
   static PhysicsWorld& Get();
@@ -43,6 +52,8 @@ class PhysicsWorld : public EngineSystem {
   // The body a collision object moves with: itself for a body, the carrying body for a trigger riding on
   // one, null for a static collider or an object the physics module did not add.
   static const btRigidBody* CarryingBody(const btCollisionObject& object);
+  // At most one observer; null to stop. It outlives the world it watches or is cleared first.
+  void SetStepObserver(StepObserver* observer) { observer_ = observer; }
 
   // Physics internals.
   physics_detail::WorldImpl* impl() const { return impl_.get(); }
@@ -59,6 +70,7 @@ class PhysicsWorld : public EngineSystem {
   int users_ = 0;
   bool held_ = false;  // created explicitly: kept until the scene unloads
   bool stepping_ = false;
+  StepObserver* observer_ = nullptr;
 };
 
 }  // namespace rt

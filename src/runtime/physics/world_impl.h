@@ -8,6 +8,10 @@
 #include "runtime/physics/collision.h"
 #include "runtime/physics/physics_detail.h"
 
+namespace rt {
+class StepObserver;
+}
+
 namespace rt::physics_detail {
 
 // Decides which overlapping pairs get contacts: a body's own shapes never meet, two solids meet only when
@@ -56,7 +60,7 @@ struct WorldImpl {
   void ColliderChanged() { membershipDirty = true; }
 
   // The step, in order.
-  void Step(float dt);
+  void Step(float dt, StepObserver* observer);
   void DetectHierarchyChanges();
   void Refresh(float dt);
   void PushPoses();
