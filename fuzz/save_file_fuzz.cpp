@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path folder = fuzz::FreshFolder();
   rt::DataFolder::Set(folder);
   fuzz::WriteFile(folder / "PlayerStats", data, size);
-  PlayerStats stats = SavingSystem<PlayerStats>::LoadJsonData();
-  if (!SavingSystem<PlayerStats>::SaveJsonDataNullable(stats)) __builtin_trap();
+  game::PlayerStats stats = game::SavingSystem<game::PlayerStats>::LoadJsonData();
+  if (!game::SavingSystem<game::PlayerStats>::SaveJsonDataNullable(stats)) __builtin_trap();
   return 0;
 }

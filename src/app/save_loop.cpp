@@ -19,7 +19,7 @@ int RunSaveLoop(const Options& options) {
   rt::Log::SetStderrEnabled(false);
   rt::DataFolder::Set(options.dataDir);
   if (!rt::KeyValueStore::Open(rt::KeyValueStore::DefaultFile())) return 1;
-  PlayerStats stats;
+  game::PlayerStats stats;
   stats.Load();
   bool told = false;
   const long long last = options.frames > 0 ? options.frames : (1LL << 30);
@@ -34,7 +34,7 @@ int RunSaveLoop(const Options& options) {
     rt::KeyValueStore::SetInt("generation", g);
     if (!rt::KeyValueStore::Save()) return 1;
     stats.health = g;
-    if (!SavingSystem<PlayerStats>::SaveJsonData(stats)) return 1;
+    if (!game::SavingSystem<game::PlayerStats>::SaveJsonData(stats)) return 1;
     if (!told) {
       std::printf("saving\n");
       std::fflush(stdout);

@@ -5,6 +5,8 @@
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 
+namespace game {
+
 namespace {
 constexpr int kPasses = 10;
 constexpr double kSecondsPerCamera = 2;
@@ -73,3 +75,5 @@ RT_REGISTER_COMPONENT(CameraSystem) {
       .Field("bots_Cam", &CameraSystem::bots_Cam)
       .Field("opticVirtualCameras", &CameraSystem::opticVirtualCameras);
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "runtime/loop/sequence.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class CameraSystem : public rt::Component {
  public:
   static inline rt::Ref<CameraSystem> instance;
@@ -32,3 +34,5 @@ class CameraSystem : public rt::Component {
 
   bool warnedShort_ = false;  // more bots than cameras is told once per scene
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 
+namespace game {
+
 void ShakeOpticCam::Awake() {
   instance = this;
   virtualCamera = object().GetComponent<rt::VirtualCamera>();
@@ -50,3 +52,5 @@ RT_REGISTER_COMPONENT(ShakeOpticCam) {
       .Property("isAnimationEnabled", &ShakeOpticCam::isAnimationEnabled, &ShakeOpticCam::SetAnimationEnabled)
       .Operation("StopShakingOpticCamera", &ShakeOpticCam::StopShakingOpticCamera);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class ShakeOpticCam : public rt::Component {
  public:
   static inline rt::Ref<ShakeOpticCam> instance;
@@ -35,3 +37,5 @@ class ShakeOpticCam : public rt::Component {
   rt::Ref<rt::VirtualCamera> virtualCamera;
   bool isAnimationEnabled_ = true;
 };
+
+}  // namespace game

@@ -1,5 +1,7 @@
 #include "customization/customize_categories.h"
 
+namespace game {
+
 const std::array<CustomizeCategory, 10>& CustomizeCategories() {
   using S = CustomizeScript;
   using I = CustomizeID;
@@ -21,3 +23,5 @@ const std::array<CustomizeCategory, 10>& CustomizeCategories() {
 size_t ChoiceCount(const CustomizeScript& script, const CustomizeCategory& category) {
   return category.parts ? (script.*category.parts).size() : script.SkinMaterials.size();
 }
+
+}  // namespace game

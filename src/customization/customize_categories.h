@@ -8,6 +8,8 @@
 #include "customization/customize_id.h"
 #include "customization/customize_script.h"
 
+namespace game {
+
 struct CustomizeCategory {
   const char* key;
   bool CustomizeID::*flag;
@@ -20,3 +22,5 @@ const std::array<CustomizeCategory, 10>& CustomizeCategories();
 
 // How many choices the category has on this character (parts, or skin materials).
 size_t ChoiceCount(const CustomizeScript& script, const CustomizeCategory& category);
+
+}  // namespace game

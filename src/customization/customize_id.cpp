@@ -5,6 +5,8 @@
 #include "runtime/core/log.h"
 #include "runtime/storage/key_value_store.h"
 
+namespace game {
+
 void CustomizeID::Start() {
   for (const CustomizeCategory& category : CustomizeCategories())
     if (this->*category.flag) ID = rt::KeyValueStore::GetInt(category.key, 0);
@@ -62,3 +64,5 @@ RT_REGISTER_COMPONENT(CustomizeID) {
       .Operation("_Next", &CustomizeID::_Next)
       .Operation("_Previous", &CustomizeID::_Previous);
 }
+
+}  // namespace game

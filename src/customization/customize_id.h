@@ -4,6 +4,8 @@
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class CustomizeScript;
 
 class CustomizeID : public rt::Component {
@@ -30,3 +32,5 @@ class CustomizeID : public rt::Component {
   // Down to 0.
   void _Previous();
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "runtime/loop/engine.h"
 #include "runtime/render/material_codec.h"
 
+namespace game {
+
 namespace {
 
 // Shows exactly part `chosen`; a number past the end shows none. Every part is switched on and
@@ -101,3 +103,5 @@ RT_REGISTER_COMPONENT(CustomizeScript) {
       .Field("BodyObject", &CustomizeScript::BodyObject)
       .Field("SkinMaterials", &CustomizeScript::SkinMaterials);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "runtime/render/mesh_renderer.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class CustomizeScript : public rt::Component {
  public:
   // The selectors' numbers, copied every frame.
@@ -61,3 +63,5 @@ class CustomizeScript : public rt::Component {
   void ChangeShoes();
   void ChangeSkin();
 };
+
+}  // namespace game

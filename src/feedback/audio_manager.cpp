@@ -9,6 +9,8 @@
 #include "runtime/input/input.h"
 #include "runtime/storage/key_value_store.h"
 
+namespace game {
+
 namespace {
 constexpr const char* kAudioEnabledKey = "AudioEnabled";
 
@@ -146,3 +148,5 @@ RT_REGISTER_COMPONENT(AudioManager) {
       .Operation("PlayAudioDelayed", &AudioManager::PlayAudioDelayed)
       .Operation("ToggleAudioSource", &AudioManager::ToggleAudioSource);
 }
+
+}  // namespace game

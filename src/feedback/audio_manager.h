@@ -27,6 +27,8 @@
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class AudioManager : public rt::Component {
  public:
   static inline rt::Ref<AudioManager> instance;
@@ -62,3 +64,5 @@ class AudioManager : public rt::Component {
   bool audioEnabled_ = false;
   std::set<std::string> warned_;  // each missing clip is reported once per scene
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "persistence/save_record.h"
 
+namespace game {
+
 class AudioSettings {
  public:
   AudioSettings();
@@ -16,3 +18,5 @@ class AudioSettings {
 
   static auto SaveMembers() { return std::tuple{SaveMember{"volume", &AudioSettings::volume}}; }
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "runtime/core/log.h"
 #include "runtime/loop/engine.h"
 
+namespace game {
+
 namespace {
 
 // Clears the waiting flag however the sequence ends: finished, stopped, or its owner destroyed.
@@ -53,3 +55,5 @@ rt::Sequence GooglePlayReviewManager::RequestAReview() {
 RT_REGISTER_COMPONENT(GooglePlayReviewManager) {
   type.Operation("RequestAReviewWindow", &GooglePlayReviewManager::RequestAReviewWindow);
 }
+
+}  // namespace game

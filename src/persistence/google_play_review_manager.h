@@ -9,6 +9,8 @@
 #include "runtime/scene/component.h"
 #include "runtime/services/review_client.h"
 
+namespace game {
+
 class GooglePlayReviewManager : public rt::Component {
  public:
   static inline rt::Ref<GooglePlayReviewManager> instance;
@@ -34,3 +36,5 @@ class GooglePlayReviewManager : public rt::Component {
   std::optional<rt::ReviewFlowInfo> _playReviewInfo;
   bool waiting_ = false;
 };
+
+}  // namespace game

@@ -2,8 +2,12 @@
 
 #include "runtime/assets/registry.h"
 
+namespace game {
+
 void IOSReviewManager::Awake() { instance = this; }
 
 void IOSReviewManager::RequestReviewOnIOS() {}
 
 RT_REGISTER_COMPONENT(IOSReviewManager) { type.Operation("RequestReviewOnIOS", &IOSReviewManager::RequestReviewOnIOS); }
+
+}  // namespace game

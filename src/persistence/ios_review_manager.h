@@ -3,6 +3,8 @@
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class IOSReviewManager : public rt::Component {
  public:
   static inline rt::Ref<IOSReviewManager> instance;
@@ -10,3 +12,5 @@ class IOSReviewManager : public rt::Component {
   void Awake() override;
   void RequestReviewOnIOS();
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "persistence/saving_system.h"
 #include "runtime/core/log.h"
 
+namespace game {
+
 PlayerStats::PlayerStats() {
   rt::Log::Info("player stats intialized");
   health = 100;
@@ -11,3 +13,5 @@ PlayerStats::PlayerStats() {
 void PlayerStats::Save() const { SavingSystem<PlayerStats>::SaveJsonData(*this); }
 
 void PlayerStats::Load() { health = SavingSystem<PlayerStats>::LoadJsonData().health; }
+
+}  // namespace game

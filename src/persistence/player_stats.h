@@ -4,6 +4,8 @@
 
 #include "persistence/save_record.h"
 
+namespace game {
+
 class PlayerStats {
  public:
   PlayerStats();
@@ -16,3 +18,5 @@ class PlayerStats {
 
   static auto SaveMembers() { return std::tuple{SaveMember{"health", &PlayerStats::health}}; }
 };
+
+}  // namespace game

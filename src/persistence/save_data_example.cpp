@@ -7,6 +7,8 @@
 #include "runtime/core/log.h"
 #include "runtime/input/input.h"
 
+namespace game {
+
 void SaveDataExample::Start() { LoadHealth(); }
 
 void SaveDataExample::Update() {
@@ -28,3 +30,5 @@ void SaveDataExample::LoadHealth() {
 }
 
 RT_REGISTER_COMPONENT(SaveDataExample) { type.Field("playerStats", &SaveDataExample::playerStats); }
+
+}  // namespace game

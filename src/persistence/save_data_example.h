@@ -3,6 +3,8 @@
 #include "persistence/player_stats.h"
 #include "runtime/scene/component.h"
 
+namespace game {
+
 class SaveDataExample : public rt::Component {
  public:
   PlayerStats playerStats;
@@ -14,3 +16,5 @@ class SaveDataExample : public rt::Component {
   void DecreaseHealth();
   void LoadHealth();
 };
+
+}  // namespace game

@@ -15,6 +15,8 @@
 
 #include "runtime/assets/field_codec.h"
 
+namespace game {
+
 template <class C, class V>
 struct SaveMember {
   const char* name;
@@ -125,20 +127,22 @@ bool HasSaveMember(const std::string& name) {
   return std::apply([&](const auto&... m) { return ((name == m.name) || ...); }, T::SaveMembers());
 }
 
+}  // namespace game
+
 // A record as a component field in scene files: {"health": 90}; a misspelt member is an error there.
 template <class T>
-struct rt::FieldCodec<T, std::enable_if_t<SaveRecord<T>>> {
+struct rt::FieldCodec<T, std::enable_if_t<game::SaveRecord<T>>> {
   static bool Read(const Json& j, T& v, FieldContext& c) {
     if (!j.is_object()) return c.Fail("an object of the record's members");
     for (const auto& [name, value] : j.items())
-      if (!HasSaveMember<T>(name)) return c.Fail("one of the record's members, not '" + name + "'");
+      if (!game::HasSaveMember<T>(name)) return c.Fail("one of the record's members, not '" + name + "'");
     bool ok = true;
-    RecordFromJson(j, v, [&](const char* name, const char* expected) {
+    game::RecordFromJson(j, v, [&](const char* name, const char* expected) {
       if (ok) c.pointer += std::string("/") + name;
       ok = ok && c.Fail(expected);
     });
     return ok;
   }
-  static Json Write(const T& v) { return RecordToJson(v, false); }
+  static Json Write(const T& v) { return game::RecordToJson(v, false); }
   static void Remap(T&, const RemapContext&) {}
 };

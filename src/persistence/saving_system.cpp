@@ -3,12 +3,15 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 #include "runtime/core/log.h"
 #include "runtime/storage/data_folder.h"
 #include "runtime/storage/json_file.h"
 #include "runtime/storage/set_aside.h"
+
+namespace game {
 
 namespace save_files {
 namespace {
@@ -42,6 +45,9 @@ std::string TypeFileName(const std::type_info& type) {
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
   std::string name = status == 0 && demangled ? demangled : type.name();
   std::free(demangled);
+  // The game's own records keep the plain names their files have always had.
+  constexpr std::string_view kGameScope = "game::";
+  if (name.starts_with(kGameScope)) name.erase(0, kGameScope.size());
   // "a::b::C" becomes "a.b.C" (built afresh: GCC 12 warns falsely about replace inlined here).
   std::string dotted;
   dotted.reserve(name.size());
@@ -100,3 +106,5 @@ void ReportMismatch(const std::filesystem::path& file, const char* member, const
 }
 
 }  // namespace save_files
+
+}  // namespace game

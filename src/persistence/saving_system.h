@@ -9,9 +9,12 @@
 
 #include "persistence/save_record.h"
 
+namespace game {
+
 namespace save_files {
 
-// The type's full name, with "." between namespaces: "PlayerStats", "game.Profile".
+// The type's full name, with "." between namespaces and the game's own namespace left out:
+// "PlayerStats" for game::PlayerStats, "profile.Card" for profile::Card.
 std::string TypeFileName(const std::type_info& type);
 std::filesystem::path PathFor(const std::type_info& type);
 // Replaces the file whole (crash-safe); a failure is logged with the file's name.
@@ -52,3 +55,5 @@ class SavingSystem {
   // Follows the data folder, which the game fixes once at start.
   static std::filesystem::path savePath() { return save_files::PathFor(typeid(T)); }
 };
+
+}  // namespace game

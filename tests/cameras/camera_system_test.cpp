@@ -6,6 +6,7 @@
 #include "runtime/camera/camera_brain.h"
 #include "support/test_world.h"
 
+namespace game {
 namespace {
 
 class CameraSystemTest : public ::testing::Test {
@@ -104,3 +105,4 @@ TEST_F(CameraSystemTest, TheBotsCameraAimsAtOneBotAtPriorityFifteen) {
 }
 
 }  // namespace
+}  // namespace game

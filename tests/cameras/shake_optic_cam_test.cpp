@@ -11,6 +11,7 @@
 #include "runtime/camera/impulse_listener.h"
 #include "support/test_world.h"
 
+namespace game {
 namespace {
 
 class ShakeOpticCamTest : public ::testing::Test {
@@ -109,3 +110,4 @@ TEST_F(ShakeOpticCamTest, TheTimedShakeIsOneImpulse) {
 }
 
 }  // namespace
+}  // namespace game

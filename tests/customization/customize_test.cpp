@@ -12,6 +12,7 @@
 #include "support/temp_folder.h"
 #include "support/test_world.h"
 
+namespace game {
 namespace {
 
 using rt::KeyValueStore;
@@ -205,3 +206,4 @@ TEST_F(CustomizeTest, KeyELoadsTheGameSceneNextFrameAfterThisFramesSteps) {
 }
 
 }  // namespace
+}  // namespace game

@@ -13,6 +13,7 @@
 #include "support/temp_folder.h"
 #include "support/test_world.h"
 
+namespace game {
 namespace {
 
 using rt::AudioCallKind;
@@ -235,3 +236,4 @@ TEST_F(AudioManagerTest, ScenesListTheClipsByName) {
 }
 
 }  // namespace
+}  // namespace game

@@ -34,7 +34,7 @@ CourseScene::CourseScene(LaunchSceneOptions options) : launch(world, options) {
   shakeObject->AddComponent<rt::VirtualCamera>();
   auto* impulse = shakeObject->AddComponent<rt::ImpulseSource>();
   shakeAnimator = shakeObject->AddComponent<rt::Animator>();
-  shake = shakeObject->AddComponent<ShakeOpticCam>();
+  shake = shakeObject->AddComponent<game::ShakeOpticCam>();
   shake->impulseSource = impulse;
   shake->animator = shakeAnimator;
 

@@ -80,7 +80,7 @@ class CourseScene {
   LaunchScene launch;
 
   std::vector<rt::VirtualCamera*> botCameras;
-  ShakeOpticCam* shake = nullptr;
+  game::ShakeOpticCam* shake = nullptr;
   rt::Animator* shakeAnimator = nullptr;
   game::FastFX* fastFx = nullptr;
   game::LevelManager* level = nullptr;

@@ -22,9 +22,9 @@ LaunchScene::LaunchScene(testing_support::TestWorld& w, LaunchSceneOptions optio
   rt::SceneObject* audioObject = world.Object("AudioManager");
   auto* source = audioObject->AddComponent<rt::AudioSource>();
   source->playOnAwake = false;
-  audio = audioObject->AddComponent<AudioManager>();
+  audio = audioObject->AddComponent<game::AudioManager>();
   audio->audioSource = source;
-  cameras = world.Object("CameraSystem")->AddComponent<CameraSystem>();
+  cameras = world.Object("CameraSystem")->AddComponent<game::CameraSystem>();
   inAirCamera = world.Object("InAirCam")->AddComponent<rt::VirtualCamera>();
   cameras->boat_in_the_air_Cam = inAirCamera;
 

@@ -67,8 +67,8 @@ class LaunchScene {
   std::vector<rt::SceneObject*> seats;
   std::vector<rt::SceneObject*> hooks;
   game::BotsManager* botsManager = nullptr;
-  AudioManager* audio = nullptr;
-  CameraSystem* cameras = nullptr;
+  game::AudioManager* audio = nullptr;
+  game::CameraSystem* cameras = nullptr;
   rt::VirtualCamera* inAirCamera = nullptr;
   game::PullObject* pull = nullptr;
   rt::SceneObject* fullPull = nullptr;

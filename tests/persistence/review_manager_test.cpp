@@ -8,6 +8,7 @@
 #include "runtime/assets/registry.h"
 #include "support/test_world.h"
 
+namespace game {
 namespace {
 
 using rt::ReviewClient;
@@ -125,3 +126,4 @@ TEST_F(ReviewManagerTest, TheIOSRequestIsThereForAControlAndShowsNothing) {
 }
 
 }  // namespace
+}  // namespace game

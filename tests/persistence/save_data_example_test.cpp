@@ -9,6 +9,7 @@
 #include "runtime/assets/registry.h"
 #include "support/test_world.h"
 
+namespace game {
 namespace {
 
 using rt::KeyCode;
@@ -81,3 +82,4 @@ TEST_F(SaveDataExampleTest, TheSceneSetsTheHeldRecordAndRejectsAMisspeltMember) 
 }
 
 }  // namespace
+}  // namespace game

@@ -13,6 +13,7 @@
 #include "runtime/core/log.h"
 #include "support/kill_midway.h"
 
+namespace game {
 namespace {
 
 namespace fs = std::filesystem;
@@ -219,3 +220,4 @@ TEST_F(SavingSystemTest, NullMembersAreWrittenInTheCompactFormAndLeftOutOfTheInd
 }
 
 }  // namespace
+}  // namespace game

@@ -52,9 +52,9 @@ TEST_F(DiskFaultTest, AFullDiskKeepsTheValuesAndTheOldFilesAndTheNextSaveWritesT
   ASSERT_TRUE(rt::KeyValueStore::Open(disk.path() / "store.sqlite"));
   rt::KeyValueStore::SetInt("LevelCount", 1);
   ASSERT_TRUE(rt::KeyValueStore::Save());
-  PlayerStats stats;
+  game::PlayerStats stats;
   stats.health = 90;
-  ASSERT_TRUE(SavingSystem<PlayerStats>::SaveJsonData(stats));
+  ASSERT_TRUE(game::SavingSystem<game::PlayerStats>::SaveJsonData(stats));
   const std::string savedBefore = ReadAll(disk.path() / "PlayerStats");
   disk.Fill();
 
@@ -71,7 +71,7 @@ TEST_F(DiskFaultTest, AFullDiskKeepsTheValuesAndTheOldFilesAndTheNextSaveWritesT
 
   log.Clear();
   stats.health = 80;
-  EXPECT_FALSE(SavingSystem<PlayerStats>::SaveJsonData(stats));
+  EXPECT_FALSE(game::SavingSystem<game::PlayerStats>::SaveJsonData(stats));
   ASSERT_EQ(log.entries().size(), 1u);
   EXPECT_NE(log.entries()[0].message.find((disk.path() / "PlayerStats").string()), std::string::npos);
   EXPECT_EQ(ReadAll(disk.path() / "PlayerStats"), savedBefore) << "the old save file must stay whole";
@@ -81,13 +81,13 @@ TEST_F(DiskFaultTest, AFullDiskKeepsTheValuesAndTheOldFilesAndTheNextSaveWritesT
   disk.Free();
   log.Clear();
   EXPECT_TRUE(rt::KeyValueStore::Save());
-  EXPECT_TRUE(SavingSystem<PlayerStats>::SaveJsonData(stats));
+  EXPECT_TRUE(game::SavingSystem<game::PlayerStats>::SaveJsonData(stats));
   EXPECT_TRUE(log.entries().empty());
   ASSERT_TRUE(rt::KeyValueStore::Close());
   ASSERT_TRUE(rt::KeyValueStore::Open(disk.path() / "store.sqlite"));
   EXPECT_EQ(rt::KeyValueStore::GetInt("LevelCount"), 2);
   EXPECT_EQ(rt::KeyValueStore::GetFloat("sensitivityX"), 0.5f);
-  EXPECT_EQ(SavingSystem<PlayerStats>::LoadJsonData().health, 80);
+  EXPECT_EQ(game::SavingSystem<game::PlayerStats>::LoadJsonData().health, 80);
 }
 
 // The outbox's last page has room for a few lines more: the append that runs past it is cut short.

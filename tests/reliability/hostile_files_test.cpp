@@ -66,7 +66,7 @@ std::string LoadAsInputScript(const fs::path& file) {
 std::string LoadAsSaveFile(const fs::path& file) {
   rt::DataFolder::Set(file.parent_path());
   rt::MemoryLog log;
-  const PlayerStats stats = SavingSystem<PlayerStats>::LoadJsonData();
+  const game::PlayerStats stats = game::SavingSystem<game::PlayerStats>::LoadJsonData();
   rt::DataFolder::Set({});
   std::string errors;
   for (const auto& e : log.entries())
