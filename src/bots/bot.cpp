@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "launch/manager_lookup.h"
+#include "game/manager_lookup.h"
 #include "launch/throwable_object.h"
 #include "launch/vehicle.h"
 #include "runtime/animation/tween.h"
@@ -11,6 +11,8 @@
 #include "runtime/core/random.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(Bot, ThrowableObject, Vehicle);
 
 namespace {
 constexpr float kJumpPower = 1;
@@ -85,7 +87,7 @@ void Bot::HandleBotState() {
 }
 
 void Bot::BoardVehicle() {
-  Vehicle* vehicle = FindManager(Vehicle::instance, "Vehicle", *this);
+  Vehicle* vehicle = FindManager<Vehicle>(*this);
   if (!vehicle || vehicle->filledSeats >= vehicle->seatCount()) return;
   bool aboutToTakeAFrontSeat = vehicle->filledSeats <= 1;
   rt::Transform* seat = vehicle->BookSeatForBot();
@@ -107,7 +109,7 @@ void Bot::RagdollBot() {
   wasSittingOnVehicle = true;
   if (animator) animator->SetEnabled(false);
   botState = BotState::ragdolling;
-  ThrowableObject* throwable = FindManager(ThrowableObject::instance, "ThrowableObject", *this);
+  ThrowableObject* throwable = FindManager<ThrowableObject>(*this);
   rt::RigidBody* vehicleBody = throwable ? throwable->boatRigidBoady.get() : nullptr;
   for (size_t j = 0; j < ragdollRigidbodies.size(); ++j) {
     rt::RigidBody* body = ragdollRigidbodies[j].get();

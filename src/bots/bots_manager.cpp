@@ -6,7 +6,7 @@
 #include "bots/bot.h"
 #include "cameras/camera_system.h"
 #include "feedback/audio_manager.h"
-#include "launch/manager_lookup.h"
+#include "game/manager_lookup.h"
 #include "launch/throwable_object.h"
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
@@ -14,6 +14,8 @@
 #include "runtime/physics/physics.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(BotsManager, AudioManager, CameraSystem, ThrowableObject);
 
 void BotsManager::Awake() { instance = this; }
 
@@ -38,10 +40,10 @@ void BotsManager::Release(bool launchWithVehicle) {
   if (haveBotsRleased) return;
   if (launchWithVehicle) rt::Physics::SetGravity({0, -9.81f, 0});
   rt::Time::SetTimeScale(1);
-  if (AudioManager* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(6);
+  if (AudioManager* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(6);
   rt::RigidBody* vehicleBody = nullptr;
   if (launchWithVehicle)
-    if (ThrowableObject* throwable = FindManager(ThrowableObject::instance, "ThrowableObject", *this))
+    if (ThrowableObject* throwable = FindManager<ThrowableObject>(*this))
       vehicleBody = throwable->boatRigidBoady.get();
   // Copied first: nothing below may grow the release list under the loop.
   const std::vector<rt::Ref<rt::RigidBody>> releaseList = botsRigidbody;
@@ -78,13 +80,13 @@ void BotsManager::Release(bool launchWithVehicle) {
 
 rt::Sequence BotsManager::PlayCameraAnimations() {
   co_await rt::WaitSeconds{cameraTransitionsDelay};
-  CameraSystem* cameras = FindManager(CameraSystem::instance, "CameraSystem", *this);
+  CameraSystem* cameras = FindManager<CameraSystem>(*this);
   if (!cameras) co_return;
   for (size_t i = 0; i < botsHipRigidbodies.size(); ++i)
     if (rt::RigidBody* hip = botsHipRigidbodies[i].get())
       cameras->SubscribeVirtualCameraToBot(&hip->object(), static_cast<int>(i));
   co_await rt::WaitSeconds{0.5};
-  if ((cameras = FindManager(CameraSystem::instance, "CameraSystem", *this)))
+  if ((cameras = FindManager<CameraSystem>(*this)))
     cameras->StartSequence(cameras->LoopCameras(static_cast<int>(botsHipRigidbodies.size())));
 }
 

@@ -4,8 +4,8 @@
 #include "feedback/audio_manager.h"
 #include "flow/events_manager.h"
 #include "flow/level_manager.h"
+#include "game/manager_lookup.h"
 #include "launch/hide_tutorials.h"
-#include "launch/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 #include "runtime/core/random.h"
@@ -13,6 +13,8 @@
 #include "runtime/physics/collision.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(CollisionHandler, AudioManager, LevelManager);
 
 RT_REGISTER_COMPONENT(CollisionHandler) {
   type.Field("animator", &CollisionHandler::animator)
@@ -59,7 +61,7 @@ void CollisionHandler::EnterWater(rt::Collider& water) {
   object().SetActive(false);
   if (auto* stacky = root.object().GetComponent<StackyBot>()) stacky->SetEnabled(false);
   root.SetRotation(rt::Euler(0, 180, 0));
-  LevelManager* level = FindManager(LevelManager::instance, "LevelManager", *this);
+  LevelManager* level = FindManager<LevelManager>(*this);
   if (level && !level->isLevelFailed) {
     level->isLevelFailed = true;
     Invoke(&CollisionHandler::AnnounceLevelFailed, 2);
@@ -71,7 +73,7 @@ void CollisionHandler::EnterLandingZone(rt::Collider& zone) {
   if (zone.transform().childCount() > 0) zone.transform().GetChild(0)->object().SetActive(true);
   // Only the first bot to arrive gets past here: the zone no longer reports entries.
   zone.SetEnabled(false);
-  if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) {
+  if (auto* audio = FindManager<AudioManager>(*this)) {
     if (auto* source = audio->audioSource.get()) source->Stop();
     audio->PlayDelayed(9, 0.1f);
   }
@@ -117,7 +119,7 @@ void CollisionHandler::Settle() {
 }
 
 void CollisionHandler::PlayLevitatingMusic() {
-  if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(1);
+  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(1);
 }
 
 void CollisionHandler::AnnounceLevelFailed() { EventsManager::LevelFailed(); }

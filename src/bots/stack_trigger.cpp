@@ -1,12 +1,14 @@
 #include "bots/stack_trigger.h"
 
+#include "game/manager_lookup.h"
 #include "launch/vehicle.h"
-#include "launch/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/audio/haptics.h"
 #include "runtime/physics/collider.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(StackTrigger, Vehicle);
 
 RT_REGISTER_COMPONENT(StackTrigger) {
   type.Field("stackyBot", &StackTrigger::stackyBot).Field("standingPlatform", &StackTrigger::standingPlatform);
@@ -14,7 +16,7 @@ RT_REGISTER_COMPONENT(StackTrigger) {
 
 void StackTrigger::OnTriggerEnter(rt::Collider& other) {
   if (!other.object().CompareTag("Vehicle")) return;
-  Vehicle* vehicle = FindManager(Vehicle::instance, "Vehicle", *this);
+  Vehicle* vehicle = FindManager<Vehicle>(*this);
   if (!vehicle) return;
   rt::Transform* seat = vehicle->BookSeatForBot();
   // A full vehicle hands out no seat: the bot stays on its platform.

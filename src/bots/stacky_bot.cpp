@@ -5,13 +5,15 @@
 #include "bots/bots_manager.h"
 #include "bots/text_spawner.h"
 #include "feedback/audio_manager.h"
+#include "game/manager_lookup.h"
 #include "launch/vehicle.h"
 #include "runtime/animation/animator.h"
-#include "launch/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/loop/time.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(StackyBot, AudioManager, BotsManager, TextSpawner, Vehicle);
 
 RT_REGISTER_COMPONENT(StackyBot) {
   type.Field("target", &StackyBot::target)
@@ -40,7 +42,7 @@ void StackyBot::StackBot(rt::Transform* vehicle, rt::Transform* bookedSeat) {
   if (auto* body = rb.get()) body->SetKinematic(true);
   SetEnabled(true);
   // The seat was booked before this append, so the booking saw the list without this bot.
-  if (auto* manager = FindManager(BotsManager::instance, "BotsManager", *this)) manager->botsRigidbody.push_back(rb);
+  if (auto* manager = FindManager<BotsManager>(*this)) manager->botsRigidbody.push_back(rb);
   StartSequence(Curve(jumpDuration));
 }
 
@@ -48,8 +50,8 @@ rt::Sequence StackyBot::Curve(float duration) {
   const rt::Vec3 start = transform().localPosition();
   const rt::Vec3 end{0, 0, 0};
   float t = 0;
-  if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(5);
-  if (auto* spawner = FindManager(TextSpawner::instance, "TextSpawner", *this)) spawner->Invoke(&TextSpawner::SpawnText, 0.25f);
+  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(5);
+  if (auto* spawner = FindManager<TextSpawner>(*this)) spawner->Invoke(&TextSpawner::SpawnText, 0.25f);
   while (t < 1) {
     transform().SetLocalPosition(start + (end - start) * rt::Clamp01(t) + rt::Vec3(0, 1, 0) * curve.Evaluate(t));
     t += duration > 0 ? rt::Time::deltaTime() / duration : 1;
@@ -58,7 +60,7 @@ rt::Sequence StackyBot::Curve(float duration) {
   // No final snap: the bot keeps the last position set while t was below 1.
   target.reset();
   transform().SetLocalRotation(rt::Euler(finalRotation));
-  if (auto* vehicle = FindManager(Vehicle::instance, "Vehicle", *this)) transform().SetParent(&vehicle->transform(), true);
+  if (auto* vehicle = FindManager<Vehicle>(*this)) transform().SetParent(&vehicle->transform(), true);
   if (Bot* b = bot.get()) b->PlayRandomInBoatAnimation();
 }
 

@@ -2,11 +2,13 @@
 
 #include "feedback/pick_ups_system.h"
 #include "feedback/screen_icon.h"
-#include "launch/manager_lookup.h"
+#include "game/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/loop/time.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(Coin, PickUpsSystem);
 
 namespace {
 constexpr float kFlyRate = 5;         // share of the remaining way per second
@@ -16,7 +18,7 @@ constexpr float kArrivalDistance = 1;  // pixels
 RT_REGISTER_COMPONENT(Coin) { type.Field("finalPosition", &Coin::finalPosition); }
 
 void Coin::OnEnable() {
-  if (auto* system = FindManager(PickUpsSystem::instance, "PickUpsSystem", *this)) finalPosition = system->finalCoinPos;
+  if (auto* system = FindManager<PickUpsSystem>(*this)) finalPosition = system->finalCoinPos;
 }
 
 void Coin::Update() {

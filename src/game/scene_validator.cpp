@@ -1,31 +1,21 @@
 #include "game/scene_validator.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <typeindex>
 
 #include "bots/bot.h"
 #include "bots/bots_manager.h"
-#include "bots/collision_handler.h"
-#include "bots/stack_trigger.h"
 #include "bots/stacky_bot.h"
-#include "bots/text_spawner.h"
 #include "cameras/camera_system.h"
-#include "cameras/shake_optic_cam.h"
 #include "feedback/audio_manager.h"
-#include "flow/level_manager.h"
-#include "flow/tutorial_view.h"
 #include "game/content_checks.h"
+#include "game/manager_lookup.h"
 #include "game/scene_query.h"
-#include "launch/breakable_glass.h"
-#include "launch/booster_trigger.h"
-#include "launch/destination_trigger.h"
-#include "launch/fast_fx.h"
-#include "launch/obstacle.h"
-#include "launch/pull_object.h"
 #include "launch/slingshot_manager.h"
-#include "launch/throwable_object.h"
 #include "launch/vehicle.h"
 #include "runtime/animation/animator.h"
 #include "runtime/camera/virtual_camera.h"
@@ -41,46 +31,22 @@ class Checker {
     findings.push_back({scene_.name(), o ? o->Path() : "", std::move(message)});
   }
 
-  // A component whose steps call a manager needs that manager in the same scene.
-  template <class Caller, class Manager>
-  void Needs(const char* callerName, const char* managerName) {
-    if (Has<Manager>(scene_)) return;
-    for (Caller* c : All<Caller>(scene_))
-      Add(&c->object(), std::string(callerName) + " calls " + managerName + ", which the scene lacks");
-  }
-
+  // A component that reaches a manager (as its source file declares) needs that manager in the same scene.
   void Managers() {
-    Needs<PullObject, SlingshotManager>("PullObject", "SlingshotManager");
-    Needs<PullObject, CameraSystem>("PullObject", "CameraSystem");
-    Needs<PullObject, AudioManager>("PullObject", "AudioManager");
-    Needs<PullObject, Vehicle>("PullObject", "Vehicle");
-    Needs<SlingshotManager, Vehicle>("SlingshotManager", "Vehicle");
-    Needs<ThrowableObject, Vehicle>("ThrowableObject", "Vehicle");
-    Needs<ThrowableObject, AudioManager>("ThrowableObject", "AudioManager");
-    Needs<ThrowableObject, BotsManager>("ThrowableObject", "BotsManager");
-    Needs<Vehicle, BotsManager>("Vehicle", "BotsManager");
-    Needs<Vehicle, ThrowableObject>("Vehicle", "ThrowableObject");
-    Needs<Vehicle, AudioManager>("Vehicle", "AudioManager");
-    Needs<Vehicle, ShakeOpticCam>("Vehicle", "ShakeOpticCam");
-    Needs<Vehicle, FastFX>("Vehicle", "FastFX");
-    Needs<Vehicle, PullObject>("Vehicle", "PullObject");
-    Needs<Bot, Vehicle>("Bot", "Vehicle");
-    Needs<Bot, ThrowableObject>("Bot", "ThrowableObject");
-    Needs<BotsManager, CameraSystem>("BotsManager", "CameraSystem");
-    Needs<BotsManager, AudioManager>("BotsManager", "AudioManager");
-    Needs<BotsManager, ThrowableObject>("BotsManager", "ThrowableObject");
-    Needs<StackTrigger, BotsManager>("StackTrigger", "BotsManager");
-    Needs<StackTrigger, Vehicle>("StackTrigger", "Vehicle");
-    Needs<StackTrigger, AudioManager>("StackTrigger", "AudioManager");
-    Needs<StackTrigger, TextSpawner>("StackTrigger", "TextSpawner");
-    Needs<CollisionHandler, AudioManager>("CollisionHandler", "AudioManager");
-    Needs<CollisionHandler, LevelManager>("CollisionHandler", "LevelManager");
-    Needs<Obstacle, Vehicle>("Obstacle", "Vehicle");
-    Needs<Obstacle, AudioManager>("Obstacle", "AudioManager");
-    Needs<BreakableGlass, AudioManager>("BreakableGlass", "AudioManager");
-    Needs<BoosterTrigger, Vehicle>("BoosterTrigger", "Vehicle");
-    Needs<DestinationTrigger, Vehicle>("DestinationTrigger", "Vehicle");
-    Needs<DestinationTrigger, AudioManager>("DestinationTrigger", "AudioManager");
+    struct Named {
+      std::string caller, manager;
+      const ManagerReach* reach;
+    };
+    std::vector<Named> reaches;
+    for (const ManagerReach& r : DeclaredReaches())
+      reaches.push_back({RegisteredName(r.caller), RegisteredName(r.manager), &r});
+    std::sort(reaches.begin(), reaches.end(),
+              [](const Named& a, const Named& b) { return std::tie(a.caller, a.manager) < std::tie(b.caller, b.manager); });
+    for (const Named& n : reaches) {
+      if (n.reach->managerIn(scene_)) continue;
+      for (const rt::Component* c : n.reach->callersIn(scene_))
+        Add(&c->object(), n.caller + " calls " + n.manager + ", which the scene lacks");
+    }
   }
 
   void Slingshot() {

@@ -1,11 +1,13 @@
 #include "launch/audio_trigger.h"
 
 #include "feedback/audio_manager.h"
-#include "launch/manager_lookup.h"
+#include "game/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/physics/collider.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(AudioTrigger, AudioManager);
 
 RT_REGISTER_COMPONENT(AudioTrigger) {
   type.Field("audioID", &AudioTrigger::audioID).Field("target", &AudioTrigger::target);
@@ -13,7 +15,7 @@ RT_REGISTER_COMPONENT(AudioTrigger) {
 
 void AudioTrigger::OnTriggerEnter(rt::Collider& other) {
   if (!other.object().CompareTag("Vehicle")) return;
-  if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(audioID);
+  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(audioID);
   if (auto* shown = target.get()) shown->SetActive(true);
 }
 

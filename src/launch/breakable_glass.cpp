@@ -3,13 +3,15 @@
 #include <string>
 
 #include "feedback/audio_manager.h"
-#include "launch/manager_lookup.h"
+#include "game/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/audio/haptics.h"
 #include "runtime/core/log.h"
 #include "runtime/core/random.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(BreakableGlass, AudioManager);
 
 RT_REGISTER_COMPONENT(BreakableGlass) {
   type.Field("target", &BreakableGlass::target)
@@ -35,7 +37,7 @@ void BreakableGlass::OnTriggerEnter(rt::Collider& other) {
   if (!other.object().CompareTag("Vehicle")) return;
   object().SetActive(false);
   if (auto* shattered = target.get()) shattered->SetActive(true);
-  if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(11);
+  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(11);
   rt::Haptics::Play(rt::Haptics::Kind::HeavyImpact);
   for (auto& ref : rbs) {
     rt::RigidBody* piece = ref.get();

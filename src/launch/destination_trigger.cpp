@@ -2,7 +2,7 @@
 
 #include "cameras/shake_optic_cam.h"
 #include "feedback/audio_manager.h"
-#include "launch/manager_lookup.h"
+#include "game/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 #include "runtime/loop/time.h"
@@ -10,6 +10,8 @@
 #include "runtime/physics/physics.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(DestinationTrigger, AudioManager, ShakeOpticCam);
 
 RT_REGISTER_COMPONENT(DestinationTrigger) { type.Field("isAudioEnabled", &DestinationTrigger::isAudioEnabled); }
 
@@ -20,10 +22,10 @@ void DestinationTrigger::OnTriggerEnter(rt::Collider& other) {
   rt::Time::SetTimeScale(1);
   OnTriggeringDestinationTrigger.Raise();
   rt::Log::Info("Triggered destination trigger", &object());
-  if (auto* shake = FindManager(ShakeOpticCam::instance, "ShakeOpticCam", *this))
+  if (auto* shake = FindManager<ShakeOpticCam>(*this))
     if (auto* animator = shake->animator.get()) animator->SetEnabled(false);
   if (isAudioEnabled)
-    if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(10);
+    if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(10);
 }
 
 }  // namespace game

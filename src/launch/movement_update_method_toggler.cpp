@@ -1,12 +1,14 @@
 #include "launch/movement_update_method_toggler.h"
 
-#include "launch/manager_lookup.h"
+#include "game/manager_lookup.h"
 #include "launch/throwable_object.h"
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 #include "runtime/storage/key_value_store.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(MovementUpdateMethodToggler, ThrowableObject);
 
 namespace {
 constexpr int kNormalValue = 1;
@@ -32,7 +34,7 @@ void MovementUpdateMethodToggler::ToggleMovementUpdateMethod() {
 
 void MovementUpdateMethodToggler::Apply(bool normal) {
   updateOverNormalUpdate = normal;
-  if (ThrowableObject* body = FindManager(ThrowableObject::instance, "ThrowableObject", *this))
+  if (ThrowableObject* body = FindManager<ThrowableObject>(*this))
     body->updateOverFixedUpdate = !normal;
   Show(normal);
 }

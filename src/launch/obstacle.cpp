@@ -2,8 +2,8 @@
 
 #include "feedback/audio_manager.h"
 #include "flow/events_manager.h"
+#include "game/manager_lookup.h"
 #include "launch/hide_tutorials.h"
-#include "launch/manager_lookup.h"
 #include "runtime/assets/registry.h"
 #include "runtime/audio/haptics.h"
 #include "runtime/physics/collider.h"
@@ -12,13 +12,15 @@
 
 namespace game {
 
+GAME_REACHES_MANAGERS(Obstacle, AudioManager);
+
 RT_REGISTER_COMPONENT(Obstacle) {}
 
 void Obstacle::OnCollisionEnter(const rt::Collision& collision) {
   if (!collision.collider || !collision.collider->object().CompareTag("Vehicle")) return;
   // The vehicle hears it first, so it has broken before gravity is reset here.
   OnCollidingObstacle.Raise();
-  if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(3);
+  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(3);
   rt::Physics::SetGravity({0, -9.81f, 0});
   if (hasInvokedLevelFailed) return;
   rt::Haptics::Play(rt::Haptics::Kind::Failure);

@@ -3,7 +3,7 @@
 #include "cameras/camera_system.h"
 #include "feedback/audio_manager.h"
 #include "flow/tutorial_activator.h"
-#include "launch/manager_lookup.h"
+#include "game/manager_lookup.h"
 #include "launch/slingshot_manager.h"
 #include "runtime/assets/registry.h"
 #include "runtime/input/input.h"
@@ -11,6 +11,8 @@
 #include "runtime/physics/physics.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(PullObject, AudioManager, CameraSystem, SlingshotManager);
 
 namespace {
 constexpr int kPullSound = 7;
@@ -57,7 +59,7 @@ void PullObject::CalculatePosition() {
   if (pullElapsedTime < 1 && t >= kSoundThreshold) {
     // 2 keeps the test false until the next press resets the clock: one pull sound per press.
     pullElapsedTime = 2;
-    if (AudioManager* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(kPullSound);
+    if (AudioManager* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(kPullSound);
   }
   rt::Transform& pulled = pullableObject->transform;
   const rt::Transform& target = targetObject->transform;
@@ -80,10 +82,10 @@ void PullObject::ResetPosition() {
 }
 
 void PullObject::CompleteRelease(float pullAtRelease) {
-  if (SlingshotManager* slingshot = FindManager(SlingshotManager::instance, "SlingshotManager", *this))
+  if (SlingshotManager* slingshot = FindManager<SlingshotManager>(*this))
     slingshot->CuttOffRopes();
   if (TutorialActivator* tutorial = TutorialActivator::instance.get()) tutorial->ActivateSwerveTutorial();
-  if (CameraSystem* cameras = FindManager(CameraSystem::instance, "CameraSystem", *this))
+  if (CameraSystem* cameras = FindManager<CameraSystem>(*this))
     if (cameras->boat_in_the_air_Cam) cameras->boat_in_the_air_Cam->priority += 3;
   t = 1;
   OnReleasingSlingShot.Raise(pullAtRelease);

@@ -2,12 +2,14 @@
 
 #include <string>
 
-#include "launch/manager_lookup.h"
+#include "game/manager_lookup.h"
 #include "launch/vehicle.h"
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(SlingshotManager, Vehicle);
 
 namespace {
 constexpr float kSolverLinger = 0.3f;
@@ -31,7 +33,7 @@ void SlingshotManager::Awake() { instance = this; }
 void SlingshotManager::Start() { AttachRopesToVehicle(); }
 
 void SlingshotManager::AttachRopesToVehicle() {
-  Vehicle* vehicle = FindManager(Vehicle::instance, "Vehicle", *this);
+  Vehicle* vehicle = FindManager<Vehicle>(*this);
   if (!vehicle) return;
   const auto& hooks = vehicle->vechicleRopeHooks;
   for (size_t i = 0; i < tetherCollider.size(); ++i) {

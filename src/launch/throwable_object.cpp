@@ -2,13 +2,15 @@
 
 #include "bots/bots_manager.h"
 #include "feedback/audio_manager.h"
-#include "launch/manager_lookup.h"
+#include "game/manager_lookup.h"
 #include "launch/pull_object.h"
 #include "launch/vehicle.h"
 #include "runtime/assets/registry.h"
 #include "runtime/input/input.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(ThrowableObject, AudioManager, Vehicle);
 
 namespace {
 constexpr int kLaunchSound = 8;
@@ -42,12 +44,12 @@ void ThrowableObject::LaunchObjectInAir(float slingShotPullStrength) {
   } else {
     rt::Log::Error("ThrowableObject on '" + name() + "' has no boatRigidBoady to launch", &object());
   }
-  if (Vehicle* vehicle = FindManager(Vehicle::instance, "Vehicle", *this)) {
+  if (Vehicle* vehicle = FindManager<Vehicle>(*this)) {
     vehicle->EnableBoostButton();
     vehicle->Invoke(&Vehicle::EnableBotsFallingSupport, kFallingSupportDelay);
   }
   isvehicleControlsEnabled = true;
-  if (AudioManager* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(kLaunchSound);
+  if (AudioManager* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(kLaunchSound);
 }
 
 void ThrowableObject::ControlCharacter() {

@@ -3,17 +3,19 @@
 #include "bots/bots_manager.h"
 #include "cameras/shake_optic_cam.h"
 #include "feedback/audio_manager.h"
+#include "game/manager_lookup.h"
 #include "launch/destination_trigger.h"
 #include "launch/fast_fx.h"
-#include "launch/manager_lookup.h"
 #include "launch/obstacle.h"
-#include "launch/throwable_object.h"
 #include "launch/pull_object.h"
+#include "launch/throwable_object.h"
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 #include "runtime/loop/time.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(Vehicle, AudioManager, BotsManager, FastFX, PullObject, ShakeOpticCam, ThrowableObject);
 
 void Vehicle::Awake() {
   instance = this;
@@ -31,13 +33,13 @@ rt::Transform* Vehicle::BookSeatForBot() {
   }
   rt::Transform* seat = seatsParent->transform.GetChild(filledSeats);
   ++filledSeats;
-  if (BotsManager* bots = FindManager(BotsManager::instance, "BotsManager", *this))
+  if (BotsManager* bots = FindManager<BotsManager>(*this))
     if (filledSeats == static_cast<int>(bots->botsRigidbody.size())) Invoke(&Vehicle::MakeVehiclePullable, 1.f);
   return seat;
 }
 
 void Vehicle::MakeVehiclePullable() {
-  if (PullObject* pull = FindManager(PullObject::instance, "PullObject", *this)) pull->isPullable = true;
+  if (PullObject* pull = FindManager<PullObject>(*this)) pull->isPullable = true;
 }
 
 void Vehicle::EnableBoostButton() {
@@ -51,7 +53,7 @@ void Vehicle::EnableBotsFallingSupport() { botsFallingSupported = true; }
 
 namespace {
 rt::RigidBody* VehicleBody(const Vehicle& vehicle) {
-  ThrowableObject* throwable = FindManager(ThrowableObject::instance, "ThrowableObject", vehicle);
+  ThrowableObject* throwable = FindManager<ThrowableObject>(vehicle);
   return throwable ? throwable->boatRigidBoady.get() : nullptr;
 }
 }  // namespace
@@ -78,7 +80,7 @@ void Vehicle::CheckForVehicleState() {
   if (vehicleState != VehicleState::launchedIntoAir) return;
   if (transform().position().y > kReleaseHeight || !botsFallingSupported) return;
   // Holds again every frame below the height; the release acts only once.
-  if (BotsManager* bots = FindManager(BotsManager::instance, "BotsManager", *this)) bots->ReleaseBots();
+  if (BotsManager* bots = FindManager<BotsManager>(*this)) bots->ReleaseBots();
   DisableBoostButton();
 }
 
@@ -101,10 +103,10 @@ void Vehicle::FixedUpdate() {
 
 void Vehicle::EnableTheBoostAbility() {
   boosting = true;
-  if (AudioManager* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(0);
-  if (ShakeOpticCam* shake = FindManager(ShakeOpticCam::instance, "ShakeOpticCam", *this))
+  if (AudioManager* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(0);
+  if (ShakeOpticCam* shake = FindManager<ShakeOpticCam>(*this))
     shake->ShakeOpticCamera(shake->shakeStrength);
-  if (FastFX* fx = FindManager(FastFX::instance, "FastFX", *this)) fx->EnableFx();
+  if (FastFX* fx = FindManager<FastFX>(*this)) fx->EnableFx();
 }
 
 void Vehicle::PlayBoostParticles() {
@@ -127,9 +129,9 @@ void Vehicle::DisableBoostButton() {
 void Vehicle::DisableBoostAbility() {
   boosting = false;
   vehicleState = VehicleState::launchedIntoAir;
-  if (ShakeOpticCam* shake = FindManager(ShakeOpticCam::instance, "ShakeOpticCam", *this))
+  if (ShakeOpticCam* shake = FindManager<ShakeOpticCam>(*this))
     shake->StopShakingOpticCamera();
-  if (FastFX* fx = FindManager(FastFX::instance, "FastFX", *this)) fx->DisableFx();
+  if (FastFX* fx = FindManager<FastFX>(*this)) fx->DisableFx();
 }
 
 void Vehicle::BreakVehicle() {
@@ -139,8 +141,8 @@ void Vehicle::BreakVehicle() {
   if (brokenObject) brokenObject->SetActive(true);
   boosting = false;
   if (rt::RigidBody* body = VehicleBody(*this)) body->SetVelocity({0, 0, 0});
-  if (BotsManager* bots = FindManager(BotsManager::instance, "BotsManager", *this)) bots->ReleaseBots();
-  if (AudioManager* audio = FindManager(AudioManager::instance, "AudioManager", *this)) {
+  if (BotsManager* bots = FindManager<BotsManager>(*this)) bots->ReleaseBots();
+  if (AudioManager* audio = FindManager<AudioManager>(*this)) {
     audio->PlayAudio(3);
     audio->PlayAudio(4);
   }

@@ -5,12 +5,14 @@
 #include "bots/bots_manager.h"
 #include "bots/stacky_bot.h"
 #include "feedback/animation_activator.h"
-#include "launch/manager_lookup.h"
+#include "game/manager_lookup.h"
 #include "runtime/core/log.h"
 #include "runtime/core/random.h"
 #include "runtime/loop/time.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(HandleOfficeTimeSituation, BotsManager);
 
 namespace {
 constexpr char kGetUpState[] = "Getting Up Slowly";
@@ -61,7 +63,7 @@ void HandleOfficeTimeSituation::RunTowardsChairs(rt::SceneObject* chair) {
     for (auto& ref : b->ragdollRigidbodies)
       if (rt::RigidBody* body = ref.get()) body->SetKinematic(true);
   if (auto* stacky = object().GetComponent<StackyBot>()) stacky->SetEnabled(false);
-  if (auto* manager = FindManager(BotsManager::instance, "BotsManager", *this)) manager->SetEnabled(false);
+  if (auto* manager = FindManager<BotsManager>(*this)) manager->SetEnabled(false);
 
   if (!chair || root.position().y > kGetUpMaxHeight) return;
   if (rt::Animator* animator = b ? b->animator.get() : nullptr) {

@@ -1,12 +1,14 @@
 #include "office/office_scene.h"
 
 #include "feedback/audio_manager.h"
-#include "launch/manager_lookup.h"
+#include "game/manager_lookup.h"
 #include "office/handle_office_time_situation.h"
 #include "runtime/core/log.h"
 #include "runtime/core/random.h"
 
 namespace game {
+
+GAME_REACHES_MANAGERS(OfficeScene, AudioManager);
 
 void OfficeScene::Describe(rt::TypeBuilder<OfficeScene>& type) {
   type.Field("officeBotAnimators", &OfficeScene::officeBotAnimators)
@@ -37,7 +39,7 @@ void OfficeScene::SupriseEveryOneInOffice() {
 }
 
 void OfficeScene::PlaySFX() {
-  if (auto* audio = FindManager(AudioManager::instance, "AudioManager", *this)) audio->PlayAudio(kOfficeSurpriseCue);
+  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(kOfficeSurpriseCue);
 }
 
 void OfficeScene::MakeCharactersSitOnChairs() {

@@ -227,4 +227,25 @@ TEST(SceneValidator, EachCheckFiresOnABrokenCopy) {
   }
 }
 
+// Each component that looks a manager up is checked for it, the pickups and the office included.
+TEST(SceneValidator, ReportsAManagerAnyComponentLooksUpThatTheSceneLacks) {
+  struct Case {
+    const char* component;
+    const char* expected;
+  } cases[] = {
+      {"Coin", "Coin calls PickUpsSystem, which the scene lacks"},
+      {"PickUp", "PickUp calls AudioManager, which the scene lacks"},
+      {"AudioTrigger", "AudioTrigger calls AudioManager, which the scene lacks"},
+      {"DestinationTrigger", "DestinationTrigger calls ShakeOpticCam, which the scene lacks"},
+      {"MovementUpdateMethodToggler", "MovementUpdateMethodToggler calls ThrowableObject, which the scene lacks"},
+      {"HandleOfficeTimeSituation", "HandleOfficeTimeSituation calls BotsManager, which the scene lacks"},
+      {"OfficeScene", "OfficeScene calls AudioManager, which the scene lacks"},
+      {"StackyBot", "StackyBot calls TextSpawner, which the scene lacks"},
+  };
+  for (const Case& c : cases) {
+    const Json scene = {{"objects", {{{"name", "Lone"}, {"components", {{{"type", c.component}}}}}}}};
+    EXPECT_TRUE(Mentions(Findings(scene), std::string("Lone: ") + c.expected)) << c.component;
+  }
+}
+
 }  // namespace
