@@ -38,9 +38,9 @@ void BotsManager::DropBots() { Release(false); }
 
 void BotsManager::Release(bool launchWithVehicle) {
   if (haveBotsRleased) return;
-  if (launchWithVehicle) rt::Physics::SetGravity({0, -9.81f, 0});
+  if (launchWithVehicle) rt::Physics::SetGravity(rt::Physics::kDefaultGravity);
   rt::Time::SetTimeScale(1);
-  if (AudioManager* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(6);
+  if (AudioManager* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(AudioCue::pop);
   rt::RigidBody* vehicleBody = nullptr;
   if (launchWithVehicle)
     if (ThrowableObject* throwable = FindManager<ThrowableObject>(*this))

@@ -75,7 +75,7 @@ void CollisionHandler::EnterLandingZone(rt::Collider& zone) {
   zone.SetEnabled(false);
   if (auto* audio = FindManager<AudioManager>(*this)) {
     if (auto* source = audio->audioSource.get()) source->Stop();
-    audio->PlayDelayed(9, 0.1f);
+    audio->PlayDelayed(AudioCue::chime, 0.1f);
   }
   Invoke(&CollisionHandler::PlayLevitatingMusic, 3);
   Invoke(&CollisionHandler::AnnounceLevelClear, 4.5f);
@@ -119,7 +119,7 @@ void CollisionHandler::Settle() {
 }
 
 void CollisionHandler::PlayLevitatingMusic() {
-  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(1);
+  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(AudioCue::levitate);
 }
 
 void CollisionHandler::AnnounceLevelFailed() { EventsManager::LevelFailed(); }

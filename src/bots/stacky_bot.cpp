@@ -50,7 +50,7 @@ rt::Sequence StackyBot::Curve(float duration) {
   const rt::Vec3 start = transform().localPosition();
   const rt::Vec3 end{0, 0, 0};
   float t = 0;
-  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(5);
+  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(AudioCue::hop);
   if (auto* spawner = FindManager<TextSpawner>(*this)) spawner->Invoke(&TextSpawner::SpawnText, 0.25f);
   while (t < 1) {
     transform().SetLocalPosition(start + (end - start) * rt::Clamp01(t) + rt::Vec3(0, 1, 0) * curve.Evaluate(t));

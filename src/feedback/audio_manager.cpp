@@ -38,7 +38,7 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::Update() {
-  if (rt::Input::GetKeyDown(rt::KeyCode::Space)) PlayAudio(1);
+  if (rt::Input::GetKeyDown(rt::KeyCode::Space)) PlayAudio(AudioCue::levitate);
 }
 
 const rt::AudioClipPtr* AudioManager::Clip(const std::vector<rt::AudioClipPtr>& list, const char* listName,
@@ -58,20 +58,22 @@ void AudioManager::PlayAudio(int audioID) {
   if (!audioEnabled_) return;
   if (!audioSource) {
     if (warned_.insert("audioSource").second) rt::Log::Error("AudioManager: audioSource is not set", &object());
-    if (audioID == 8) rt::Haptics::Play(rt::Haptics::Kind::LightImpact);
-    if (audioID == 9) rt::Haptics::Play(rt::Haptics::Kind::HeavyImpact);
+    if (audioID == CueNumber(AudioCue::launch)) rt::Haptics::Play(rt::Haptics::Kind::LightImpact);
+    if (audioID == CueNumber(AudioCue::chime)) rt::Haptics::Play(rt::Haptics::Kind::HeavyImpact);
     return;
   }
   rt::AudioSource& source = *audioSource;
   source.SetVolume(1);
-  switch (audioID) {
-    case 0:
+  if (audioID < 0 || audioID >= kAudioCueCount) return;  // not a cue: only the volume was set
+  const AudioCue cue = static_cast<AudioCue>(audioID);
+  switch (cue) {
+    case AudioCue::boost:
       if (const rt::AudioClipPtr* clip = Clip(audioClips, "audioClips", 0)) {
         source.SetClip(*clip);
         source.Play();
       }
       break;
-    case 2: {
+    case AudioCue::hits: {
       const int count = static_cast<int>(hitEffectSounds.size());
       for (int i : {0, 1})
         if (const rt::AudioClipPtr* clip = Clip(hitEffectSounds, "hitEffectSounds", i)) source.PlayOneShot(*clip, 1);
@@ -81,35 +83,33 @@ void AudioManager::PlayAudio(int audioID) {
       }
       break;
     }
-    case 4:
+    case AudioCue::breakApart:
       source.Stop();
-      OneShot(4, 1);
-      break;
-    case 5:
-      OneShot(5, 0.7f);
-      break;
-    case 8:
-      source.Stop();
-      rt::Haptics::Play(rt::Haptics::Kind::LightImpact);
-      OneShot(8, 1);
-      break;
-    case 9:
-      rt::Haptics::Play(rt::Haptics::Kind::HeavyImpact);
-      OneShot(9, 1);
-      break;
-    case 12:
-      OneShot(12, 0.5f);
-      break;
-    case 1:
-    case 3:
-    case 6:
-    case 7:
-    case 10:
-    case 11:
       OneShot(audioID, 1);
       break;
-    default:
-      break;  // not a cue: only the volume was set
+    case AudioCue::hop:
+      OneShot(audioID, 0.7f);
+      break;
+    case AudioCue::launch:
+      source.Stop();
+      rt::Haptics::Play(rt::Haptics::Kind::LightImpact);
+      OneShot(audioID, 1);
+      break;
+    case AudioCue::chime:
+      rt::Haptics::Play(rt::Haptics::Kind::HeavyImpact);
+      OneShot(audioID, 1);
+      break;
+    case AudioCue::surprise:
+      OneShot(audioID, 0.5f);
+      break;
+    case AudioCue::levitate:
+    case AudioCue::crash:
+    case AudioCue::pop:
+    case AudioCue::pull:
+    case AudioCue::cheer:
+    case AudioCue::glass:
+      OneShot(audioID, 1);
+      break;
   }
 }
 

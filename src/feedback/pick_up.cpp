@@ -15,7 +15,7 @@ void PickUp::OnTriggerEnter(rt::Collider&) {
   // Two colliders entering in the same step collect it once.
   if (!object().activeInHierarchy()) return;
   object().SetActive(false);
-  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(0);
+  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(AudioCue::boost);
   PickUpsSystem::OnTriggeringPickUp.Raise(transform().position());
 }
 

@@ -97,8 +97,9 @@ class Checker {
 
   void Sounds() {
     for (AudioManager* a : All<AudioManager>(scene_)) {
-      if (a->audioClips.size() < 13)
-        Add(&a->object(), "the audio manager has " + std::to_string(a->audioClips.size()) + " clips, the cues need 13");
+      if (a->audioClips.size() < static_cast<size_t>(kAudioCueCount))
+        Add(&a->object(), "the audio manager has " + std::to_string(a->audioClips.size()) + " clips, the cues need " +
+                              std::to_string(kAudioCueCount));
       if (a->hitEffectSounds.size() < 2)
         Add(&a->object(), "the audio manager has " + std::to_string(a->hitEffectSounds.size()) + " hit sounds, it needs 2");
     }

@@ -37,7 +37,7 @@ void BreakableGlass::OnTriggerEnter(rt::Collider& other) {
   if (!other.object().CompareTag("Vehicle")) return;
   object().SetActive(false);
   if (auto* shattered = target.get()) shattered->SetActive(true);
-  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(11);
+  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(AudioCue::glass);
   rt::Haptics::Play(rt::Haptics::Kind::HeavyImpact);
   for (auto& ref : rbs) {
     rt::RigidBody* piece = ref.get();

@@ -18,14 +18,14 @@ RT_REGISTER_COMPONENT(DestinationTrigger) { type.Field("isAudioEnabled", &Destin
 void DestinationTrigger::OnTriggerEnter(rt::Collider& other) {
   if (!other.object().CompareTag("Vehicle")) return;
   // Normal physics first, so the vehicle's handler already sees it.
-  rt::Physics::SetGravity({0, -9.81f, 0});
+  rt::Physics::SetGravity(rt::Physics::kDefaultGravity);
   rt::Time::SetTimeScale(1);
   OnTriggeringDestinationTrigger.Raise();
   rt::Log::Info("Triggered destination trigger", &object());
   if (auto* shake = FindManager<ShakeOpticCam>(*this))
     if (auto* animator = shake->animator.get()) animator->SetEnabled(false);
   if (isAudioEnabled)
-    if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(10);
+    if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(AudioCue::cheer);
 }
 
 }  // namespace game

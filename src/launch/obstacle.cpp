@@ -20,8 +20,8 @@ void Obstacle::OnCollisionEnter(const rt::Collision& collision) {
   if (!collision.collider || !collision.collider->object().CompareTag("Vehicle")) return;
   // The vehicle hears it first, so it has broken before gravity is reset here.
   OnCollidingObstacle.Raise();
-  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(3);
-  rt::Physics::SetGravity({0, -9.81f, 0});
+  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(AudioCue::crash);
+  rt::Physics::SetGravity(rt::Physics::kDefaultGravity);
   if (hasInvokedLevelFailed) return;
   rt::Haptics::Play(rt::Haptics::Kind::Failure);
   hasInvokedLevelFailed = true;

@@ -15,7 +15,6 @@ namespace game {
 GAME_REACHES_MANAGERS(PullObject, AudioManager, CameraSystem, SlingshotManager);
 
 namespace {
-constexpr int kPullSound = 7;
 constexpr float kReleaseThreshold = 0.3f;
 constexpr float kSoundThreshold = 0.2f;
 }  // namespace
@@ -59,7 +58,7 @@ void PullObject::CalculatePosition() {
   if (pullElapsedTime < 1 && t >= kSoundThreshold) {
     // 2 keeps the test false until the next press resets the clock: one pull sound per press.
     pullElapsedTime = 2;
-    if (AudioManager* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(kPullSound);
+    if (AudioManager* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(AudioCue::pull);
   }
   rt::Transform& pulled = pullableObject->transform;
   const rt::Transform& target = targetObject->transform;

@@ -13,7 +13,6 @@ namespace game {
 GAME_REACHES_MANAGERS(ThrowableObject, AudioManager, Vehicle);
 
 namespace {
-constexpr int kLaunchSound = 8;
 constexpr float kUpwardShare = 0.55f;
 constexpr float kFallingSupportDelay = 2;
 }  // namespace
@@ -49,7 +48,7 @@ void ThrowableObject::LaunchObjectInAir(float slingShotPullStrength) {
     vehicle->Invoke(&Vehicle::EnableBotsFallingSupport, kFallingSupportDelay);
   }
   isvehicleControlsEnabled = true;
-  if (AudioManager* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(kLaunchSound);
+  if (AudioManager* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(AudioCue::launch);
 }
 
 void ThrowableObject::ControlCharacter() {

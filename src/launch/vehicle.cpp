@@ -103,7 +103,7 @@ void Vehicle::FixedUpdate() {
 
 void Vehicle::EnableTheBoostAbility() {
   boosting = true;
-  if (AudioManager* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(0);
+  if (AudioManager* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(AudioCue::boost);
   if (ShakeOpticCam* shake = FindManager<ShakeOpticCam>(*this))
     shake->ShakeOpticCamera(shake->shakeStrength);
   if (FastFX* fx = FindManager<FastFX>(*this)) fx->EnableFx();
@@ -143,8 +143,8 @@ void Vehicle::BreakVehicle() {
   if (rt::RigidBody* body = VehicleBody(*this)) body->SetVelocity({0, 0, 0});
   if (BotsManager* bots = FindManager<BotsManager>(*this)) bots->ReleaseBots();
   if (AudioManager* audio = FindManager<AudioManager>(*this)) {
-    audio->PlayAudio(3);
-    audio->PlayAudio(4);
+    audio->PlayAudio(AudioCue::crash);
+    audio->PlayAudio(AudioCue::breakApart);
   }
 }
 

@@ -39,7 +39,7 @@ void OfficeScene::SupriseEveryOneInOffice() {
 }
 
 void OfficeScene::PlaySFX() {
-  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(kOfficeSurpriseCue);
+  if (auto* audio = FindManager<AudioManager>(*this)) audio->PlayAudio(AudioCue::surprise);
 }
 
 void OfficeScene::MakeCharactersSitOnChairs() {

@@ -21,7 +21,6 @@ class OfficeScene : public rt::Component {
 
   static constexpr float kSurpriseDelay = 1;
   static constexpr float kGatherDelay = 3;
-  static constexpr int kOfficeSurpriseCue = 12;
 
   void Awake() override;
   void Start() override;
