@@ -31,13 +31,13 @@ class ScreenshotsTest : public ::testing::Test {
 
 TEST_F(ScreenshotsTest, SavesTheFrameAtAGameTimeAndEveryNthFrame) {
   TestWorld world;
-  rt::SceneRenderer scene(rt::test::SharedRenderer(), {200, 120});
+  rt::SceneRenderer scene(testing_support::SharedRenderer(), {200, 120});
   ScreenshotPlan plan;
   plan.file = (folder / "at.png").string();
   plan.at = 0.1;
   plan.directory = (folder / "series").string();
   plan.every = 4;
-  Screenshots shots(rt::test::SharedRenderer(), plan);
+  Screenshots shots(testing_support::SharedRenderer(), plan);
   world.Frames(5);
   EXPECT_FALSE(shots.shotTaken());
   world.Frames(7);  // 0.2 s
@@ -57,12 +57,12 @@ TEST_F(ScreenshotsTest, SavesTheFrameAtAGameTimeAndEveryNthFrame) {
 
 TEST_F(ScreenshotsTest, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
   TestWorld world;
-  rt::SceneRenderer scene(rt::test::SharedRenderer(), {64, 64});
+  rt::SceneRenderer scene(testing_support::SharedRenderer(), {64, 64});
   std::ofstream(folder / "taken") << "a file where the folder should go";
   ScreenshotPlan plan;
   plan.directory = (folder / "taken" / "shots").string();
   plan.every = 1;
-  Screenshots shots(rt::test::SharedRenderer(), plan);
+  Screenshots shots(testing_support::SharedRenderer(), plan);
   world.Frames(2);
   EXPECT_NE(shots.error().find("taken"), std::string::npos) << shots.error();
   EXPECT_TRUE(shots.written().empty());

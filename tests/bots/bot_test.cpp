@@ -10,8 +10,8 @@
 namespace {
 
 using game::Bot;
-using launch_testing::LaunchScene;
-using launch_testing::TestBot;
+using testing_support::LaunchScene;
+using testing_support::TestBot;
 using testing_support::TestWorld;
 
 // Stands in for the landing handler, which the bot only switches on.

@@ -7,8 +7,8 @@
 
 namespace {
 
-using launch_testing::CourseScene;
-using launch_testing::TestBot;
+using testing_support::CourseScene;
+using testing_support::TestBot;
 
 // The flight as the slingshot's release leaves it: weak gravity, slow time.
 void WeakFlightPhysics() {

@@ -13,8 +13,8 @@
 
 namespace {
 
-using launch_testing::BoxDesc;
-using launch_testing::CourseScene;
+using testing_support::BoxDesc;
+using testing_support::CourseScene;
 
 // A bot whose ragdoll is one box-shaped hip bone with a foot collider below it, so it comes to rest quickly.
 struct LandingBot {

@@ -14,8 +14,8 @@
 
 namespace {
 
-using launch_testing::CourseScene;
-using launch_testing::TestBot;
+using testing_support::CourseScene;
+using testing_support::TestBot;
 
 struct Stack {
   TestBot bot;

@@ -71,7 +71,7 @@ class CustomizeTest : public ::testing::Test {
     world.Frame();
   }
 
-  rt::testing::TempFolder folder;
+  testing_support::TempFolder folder;
   testing_support::TestWorld world;
   CustomizeScript* script = nullptr;
   rt::MeshRenderer* bodyRenderer = nullptr;

@@ -16,7 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::RunGame;
+using testing_support::RunGame;
 using Clock = std::chrono::steady_clock;
 
 struct Child {
@@ -25,7 +25,7 @@ struct Child {
 };
 
 // Starts the game in the background, its output going to files of `folder`.
-Child Start(const rt::testing::TempFolder& folder, const std::string& args, const std::string& assets = e2e::AssetsDir()) {
+Child Start(const testing_support::TempFolder& folder, const std::string& args, const std::string& assets = testing_support::AssetsDir()) {
   Child c;
   c.out = folder / "out.txt";
   c.err = folder / "err.txt";
@@ -54,7 +54,7 @@ int Wait(Child& c, std::chrono::seconds limit) {
 TEST(CommandLine, UsageErrorsExitWithTwoAndHelpTellsExitCodesKeysAndTheDataFolder) {
   EXPECT_EQ(RunGame("play --headless --at 2").status, 2) << "--at without --screenshot";
   EXPECT_EQ(RunGame("play --headless --verbose --frames 1 --data-dir /nonexistent-dir-for-usage --at x").status, 2);
-  const e2e::Run help = RunGame("--help");
+  const testing_support::Run help = RunGame("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* text : {"exit status", "130", "143", "data folder", "store.sqlite", "analytics_outbox.jsonl",
                            "space", "--verbose"})
@@ -63,47 +63,47 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndHelpTellsExitCodesKeysAndTheDataFolde
 
 TEST(CommandLine, ALevelThatCannotLoadEndsHeadlessPlayWithOneAndTheLoadersMessage) {
   // The shipped assets with a broken first level in front of the loop.
-  rt::testing::TempFolder folder;
+  testing_support::TempFolder folder;
   const fs::path assets = folder / "assets";
-  fs::copy(e2e::AssetsDir(), assets, fs::copy_options::recursive);
-  rt::testing::WriteBytes(assets / "scenes" / "broken.json", R"({"name": "Broken", "objects": [{"name": 5}]})");
-  rt::testing::WriteBytes(assets / "build_list.json",
+  fs::copy(testing_support::AssetsDir(), assets, fs::copy_options::recursive);
+  testing_support::WriteBytes(assets / "scenes" / "broken.json", R"({"name": "Broken", "objects": [{"name": 5}]})");
+  testing_support::WriteBytes(assets / "build_list.json",
                           R"({"scenes": ["scenes/boot.json", "scenes/broken.json", "scenes/level02.json"]})");
   Child game = Start(folder, "play --headless --data-dir " + (folder / "data").string(), assets.string());
   EXPECT_EQ(Wait(game, std::chrono::seconds(60)), 1);
-  const std::string err = rt::testing::ReadBytes(game.err);
+  const std::string err = testing_support::ReadBytes(game.err);
   EXPECT_NE(err.find("broken.json"), std::string::npos) << err;
   EXPECT_NE(err.find("/objects/0/name"), std::string::npos) << err;
 }
 
 TEST(CommandLine, SigtermAndSigintEndHeadlessPlayPromptlyAndSaveTheProgress) {
   for (const int signal : {SIGTERM, SIGINT}) {
-    rt::testing::TempFolder folder;
+    testing_support::TempFolder folder;
     Child game = Start(folder, "play --headless --levels 1000 --data-dir " + (folder / "data").string());
     // Wait for the first level's line: the game is well into its run.
     const auto until = Clock::now() + std::chrono::seconds(60);
-    while (Clock::now() < until && rt::testing::ReadBytes(game.out).find("level 1 ") == std::string::npos)
+    while (Clock::now() < until && testing_support::ReadBytes(game.out).find("level 1 ") == std::string::npos)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_NE(rt::testing::ReadBytes(game.out).find("level 1 "), std::string::npos);
+    ASSERT_NE(testing_support::ReadBytes(game.out).find("level 1 "), std::string::npos);
     const auto sent = Clock::now();
     kill(game.pid, signal);
     EXPECT_EQ(Wait(game, std::chrono::seconds(10)), 128 + signal);
     EXPECT_LT(Clock::now() - sent, std::chrono::seconds(5));
     EXPECT_TRUE(fs::exists(folder / "data" / "store.sqlite"));
     // A second run goes on past the level the first one cleared.
-    const e2e::Run next = RunGame("play --headless --levels 1 --data-dir " + (folder / "data").string());
+    const testing_support::Run next = RunGame("play --headless --levels 1 --data-dir " + (folder / "data").string());
     EXPECT_EQ(next.status, 0);
     EXPECT_EQ(next.out.find("build 1 "), std::string::npos) << next.out;
   }
 }
 
 TEST(CommandLine, ReplayPrintsItsOutcomeLineWithTheBotsThatLanded) {
-  const e2e::Run run = RunGame("replay --scene " + e2e::SceneFile("level01.json") + " --autopilot --seconds 20");
+  const testing_support::Run run = RunGame("replay --scene " + testing_support::SceneFile("level01.json") + " --autopilot --seconds 20");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("cleared"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("bots landed 0"), std::string::npos) << run.out;
   // With the trace on stdout, the line goes to stderr and the trace stays clean JSON.
-  const e2e::Run traced = RunGame("replay --scene " + e2e::SceneFile("level01.json") + " --autopilot --seconds 20 --trace -");
+  const testing_support::Run traced = RunGame("replay --scene " + testing_support::SceneFile("level01.json") + " --autopilot --seconds 20 --trace -");
   EXPECT_EQ(traced.out.find("bots landed"), std::string::npos);
   ASSERT_FALSE(traced.Kind("outcome").empty());
   EXPECT_GT(traced.Kind("outcome")[0]["botsLanded"].get<int>(), 0);
@@ -115,15 +115,15 @@ namespace {
 
 // A pull on level 1 with or without the start tap first; the trace says whether the slingshot let go.
 bool Released(bool tapPlayFirst) {
-  rt::testing::TempFolder folder;
+  testing_support::TempFolder folder;
   std::string events = tapPlayFirst ? R"({"time": 0.5, "type": "button", "path": "Canvas Start/Overlay/Start Button"},)"
                                     : "";
   events += R"({"time": 4.0, "type": "down", "x": 540, "y": 900},
                {"time": 4.1, "type": "move", "x": 540, "y": 800},
                {"time": 4.2, "type": "move", "x": 540, "y": 700},
                {"time": 4.3, "type": "up", "x": 540, "y": 700})";
-  rt::testing::WriteBytes(folder / "pull.json", R"({"events": [)" + events + "]}");
-  const e2e::Run run = RunGame("replay --scene " + e2e::SceneFile("level01.json") + " --input " +
+  testing_support::WriteBytes(folder / "pull.json", R"({"events": [)" + events + "]}");
+  const testing_support::Run run = RunGame("replay --scene " + testing_support::SceneFile("level01.json") + " --input " +
                                (folder / "pull.json").string() + " --seconds 6 --trace -");
   for (const nlohmann::json& e : run.Kind("event"))
     if (e.value("name", "") == "OnReleasingSlingShot") return true;

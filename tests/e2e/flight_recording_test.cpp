@@ -7,7 +7,7 @@
 
 namespace {
 
-using launch_testing::CourseScene;
+using testing_support::CourseScene;
 
 TEST(FlightRecording, FollowsTheVehicleAndItsBotFromLaunchToLanding) {
   CourseScene course;

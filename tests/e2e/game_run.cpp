@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
-namespace e2e {
+namespace testing_support {
 
 std::string AssetsDir() { return std::string(SLINGSHOT_SOURCE_DIR) + "/assets"; }
 std::string SceneFile(const std::string& name) { return AssetsDir() + "/scenes/" + name; }
@@ -45,4 +45,4 @@ double Run::FirstTime(const std::string& kind, const std::string& name) const {
   return -1;
 }
 
-}  // namespace e2e
+}  // namespace testing_support

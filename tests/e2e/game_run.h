@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace testing_support {
 
 struct Run {
   int status = -1;
@@ -23,4 +23,4 @@ Run RunGame(const std::string& args);
 std::string AssetsDir();
 std::string SceneFile(const std::string& name);  // "level02.json" -> full path
 
-}  // namespace e2e
+}  // namespace testing_support

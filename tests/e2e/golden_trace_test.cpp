@@ -48,7 +48,7 @@ std::string FirstDifference(const std::string& golden, const std::string& replay
 // The scenes of the build list that are played as levels.
 std::vector<std::string> ShippedLevels() {
   std::vector<std::string> scenes;
-  const auto list = nlohmann::json::parse(ReadAll(e2e::AssetsDir() + "/build_list.json"), nullptr, false);
+  const auto list = nlohmann::json::parse(ReadAll(testing_support::AssetsDir() + "/build_list.json"), nullptr, false);
   if (list.is_discarded()) return scenes;
   for (const auto& file : list.value("scenes", nlohmann::json::array())) {
     const std::string scene = fs::path(file.get<std::string>()).stem().string();
@@ -62,10 +62,10 @@ class GoldenTrace : public ::testing::TestWithParam<std::string> {};
 TEST_P(GoldenTrace, TheAutopilotsReplayReproducesItByteForByte) {
   const fs::path golden = GoldenFolder() / (GetParam() + ".trace");
   ASSERT_TRUE(fs::exists(golden)) << golden << " is missing." << kRerecord;
-  rt::testing::TempFolder data;
+  testing_support::TempFolder data;
   const fs::path trace = data / "trace.jsonl";
   // The same replay tools/record-golden-traces records.
-  const e2e::Run run = e2e::RunGame("replay --scene " + e2e::SceneFile(GetParam() + ".json") +
+  const testing_support::Run run = testing_support::RunGame("replay --scene " + testing_support::SceneFile(GetParam() + ".json") +
                                     " --autopilot --seconds 30 --seed 1 --data-dir " + (data / "data").string() +
                                     " --trace " + trace.string());
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);

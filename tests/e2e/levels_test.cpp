@@ -10,8 +10,8 @@
 #include "e2e/game_run.h"
 #include "support/temp_folder.h"
 
-using e2e::RunGame;
-using e2e::SceneFile;
+using testing_support::RunGame;
+using testing_support::SceneFile;
 
 namespace {
 
@@ -19,7 +19,7 @@ std::string Replay(const std::string& scene, const std::string& data, const std:
   return "replay --scene " + SceneFile(scene) + " " + extra + " --seconds 30 --seed 3 --data-dir " + data + " --trace -";
 }
 
-std::vector<std::string> AnalyticsNames(const e2e::Run& run) {
+std::vector<std::string> AnalyticsNames(const testing_support::Run& run) {
   std::vector<std::string> names;
   for (auto& a : run.Kind("analytics"))
     names.push_back(a.value("status", std::string("design")) + " " + a["name"].get<std::string>());
@@ -29,8 +29,8 @@ std::vector<std::string> AnalyticsNames(const e2e::Run& run) {
 class ShippedLevel : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedLevel, TheAutopilotClearsItAndTheAnalyticsPairsComeInOrder) {
-  rt::testing::TempFolder data;
-  e2e::Run run = RunGame(Replay(GetParam(), data.path().string()));
+  testing_support::TempFolder data;
+  testing_support::Run run = RunGame(Replay(GetParam(), data.path().string()));
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
   auto outcome = run.Kind("outcome");
   ASSERT_EQ(outcome.size(), 1u);
@@ -85,7 +85,7 @@ class SurveyedLevel : public ::testing::TestWithParam<int> {};
 // the third level on an unsteered full pull ends in the water or on an obstacle.
 TEST_P(SurveyedLevel, SteeringDecidesItAndAWeakPullFallsShort) {
   int number = GetParam();
-  e2e::Run run = RunGame("survey --throws 1 --scene " + SceneFile(LevelFile(number)));
+  testing_support::Run run = RunGame("survey --throws 1 --scene " + SceneFile(LevelFile(number)));
   ASSERT_EQ(run.status, 0) << run.out;
   std::vector<std::string> row = SurveyRow(run.out);
   ASSERT_EQ(row.size(), 10u) << run.out;
@@ -99,7 +99,7 @@ TEST_P(SurveyedLevel, SteeringDecidesItAndAWeakPullFallsShort) {
 INSTANTIATE_TEST_SUITE_P(Game, SurveyedLevel, ::testing::Range(1, kLoopLevels + 1));
 
 TEST(Survey, ByDefaultItSurveysEveryLevelOfTheBuildListAndPassesOverTheMenu) {
-  e2e::Run run = RunGame("survey --throws 1");
+  testing_support::Run run = RunGame("survey --throws 1");
   ASSERT_EQ(run.status, 0) << run.out;
   std::vector<std::string> numbers;
   std::istringstream lines(run.out);
@@ -125,11 +125,11 @@ std::string StartAndPull(const std::string& pullToY) {
 }
 
 TEST(ScriptedPlayer, AWeakLaunchIntoTheWaterFailsTheLevelTwoSecondsAfterTheFirstBotFloats) {
-  rt::testing::TempFolder data;
+  testing_support::TempFolder data;
   std::filesystem::path script = data.path() / "weak.json";
   // A pull of 0.35: the vehicle falls short, over the lake.
   WriteScript(script, StartAndPull("899.965"));
-  e2e::Run run = RunGame(Replay("level02.json", (data.path() / "d").string(), "--input " + script.string()));
+  testing_support::Run run = RunGame(Replay("level02.json", (data.path() / "d").string(), "--input " + script.string()));
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
   double floated = run.FirstTime("animator", "Floating");
   double failed = run.FirstTime("event", "OnLevelFail");
@@ -140,11 +140,11 @@ TEST(ScriptedPlayer, AWeakLaunchIntoTheWaterFailsTheLevelTwoSecondsAfterTheFirst
 }
 
 TEST(ScriptedPlayer, AnUnsteeredThrowIntoTheRockFailsTheLevelFourSecondsAfterTheContact) {
-  rt::testing::TempFolder data;
+  testing_support::TempFolder data;
   std::filesystem::path script = data.path() / "rock.json";
   // Level 3's rock stands across the straight line.
   WriteScript(script, StartAndPull("880"));
-  e2e::Run run = RunGame(Replay("level03.json", (data.path() / "d").string(), "--input " + script.string()));
+  testing_support::Run run = RunGame(Replay("level03.json", (data.path() / "d").string(), "--input " + script.string()));
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
   double contact = run.FirstTime("event", "OnCollidingObstacle");
   ASSERT_GT(contact, 0) << "the vehicle never hit the rock";
@@ -153,7 +153,7 @@ TEST(ScriptedPlayer, AnUnsteeredThrowIntoTheRockFailsTheLevelFourSecondsAfterThe
 }
 
 TEST(ScriptedPlayer, InTheOfficeEveryBotThatRodeTheVehicleEndsOnAChair) {
-  rt::testing::TempFolder data;
+  testing_support::TempFolder data;
   std::filesystem::path script = data.path() / "office.json";
   // Level 14 ends in the office, three bots aboard: a full pull, then a swipe of some 4.5 units left, past the
   // rock and over the landing zone. No one presses NEXT, so the office has all the time it needs.
@@ -165,7 +165,7 @@ TEST(ScriptedPlayer, InTheOfficeEveryBotThatRodeTheVehicleEndsOnAChair) {
       {"time": 5.8, "type": "move", "x": -1460, "y": 700},
       {"time": 5.9, "type": "move", "x": -1710, "y": 700},
       {"time": 6.0, "type": "up", "x": -1710, "y": 700})");
-  e2e::Run run = RunGame("replay --scene " + SceneFile("level14.json") + " --input " + script.string() +
+  testing_support::Run run = RunGame("replay --scene " + SceneFile("level14.json") + " --input " + script.string() +
                          " --seconds 30 --data-dir " + (data.path() / "d").string() + " --trace -");
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
   EXPECT_EQ(run.Kind("outcome").at(0)["outcome"], "cleared");
@@ -182,7 +182,7 @@ TEST(ScriptedPlayer, InTheOfficeEveryBotThatRodeTheVehicleEndsOnAChair) {
 }
 
 TEST(ScriptedPlayer, TheCustomizationSceneStoresItsTenChoices) {
-  rt::testing::TempFolder data;
+  testing_support::TempFolder data;
   std::filesystem::path script = data.path() / "style.json";
   std::string events;
   const char* rows[] = {"Hair", "Hat", "Accessory 1", "Accessory 2", "Accessory 3", "Gloves", "Shirts", "Bottoms",
@@ -195,7 +195,7 @@ TEST(ScriptedPlayer, TheCustomizationSceneStoresItsTenChoices) {
   }
   events += R"(, {"time": 3.0, "type": "key", "key": "e"})";
   WriteScript(script, events);
-  e2e::Run run = RunGame("replay --scene " + SceneFile("customization.json") + " --input " + script.string() +
+  testing_support::Run run = RunGame("replay --scene " + SceneFile("customization.json") + " --input " + script.string() +
                          " --seconds 5 --data-dir " + (data.path() / "d").string() + " --trace -");
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
   std::map<std::string, int> stored;
@@ -207,9 +207,9 @@ TEST(ScriptedPlayer, TheCustomizationSceneStoresItsTenChoices) {
 }
 
 TEST(Replay, TheSameSeedAndInputGiveTheSameTraceByteForByte) {
-  rt::testing::TempFolder a, b;
-  e2e::Run first = RunGame(Replay("level03.json", a.path().string()));
-  e2e::Run second = RunGame(Replay("level03.json", b.path().string()));
+  testing_support::TempFolder a, b;
+  testing_support::Run first = RunGame(Replay("level03.json", a.path().string()));
+  testing_support::Run second = RunGame(Replay("level03.json", b.path().string()));
   ASSERT_EQ(first.status, 0);
   EXPECT_GT(first.trace.size(), 100u);
   EXPECT_EQ(first.out, second.out);
@@ -228,14 +228,14 @@ std::vector<int> PlayedBuildIndices(const std::string& out) {
 }
 
 TEST(Play, ASecondRunContinuesWhereTheFirstStoppedAndTheAutopilotClearsTheWholeLoop) {
-  rt::testing::TempFolder data;
+  testing_support::TempFolder data;
   std::string args = "play --headless --seed 5 --data-dir " + data.path().string();
-  e2e::Run first = RunGame(args + " --levels 2");
+  testing_support::Run first = RunGame(args + " --levels 2");
   ASSERT_EQ(first.status, 0) << first.out;
   EXPECT_EQ(PlayedBuildIndices(first.out), (std::vector<int>{1, 2}));
   // The loop levels, the customization scene and the bonus level, then round again from the second scene.
   const int lastScene = kLoopLevels + 2;
-  e2e::Run second = RunGame(args + " --levels " + std::to_string(lastScene));
+  testing_support::Run second = RunGame(args + " --levels " + std::to_string(lastScene));
   ASSERT_EQ(second.status, 0) << second.out;
   std::vector<int> expected;
   for (int b = 3; b <= lastScene; ++b) expected.push_back(b);
@@ -247,13 +247,13 @@ TEST(Play, ASecondRunContinuesWhereTheFirstStoppedAndTheAutopilotClearsTheWholeL
 }
 
 TEST(Validate, EveryShippedSceneAndTheBuildListPass) {
-  e2e::Run run = RunGame("validate");
+  testing_support::Run run = RunGame("validate");
   EXPECT_EQ(run.status, 0) << run.out;
 }
 
 TEST(Validate, ALevelWithContentFaultsFailsWithEachFaultOnALineOfItsOwn) {
   const std::string file = std::string(SLINGSHOT_SOURCE_DIR) + "/tests/game/fixtures/old_scenes/level06.json";
-  e2e::Run run = RunGame("validate " + file);
+  testing_support::Run run = RunGame("validate " + file);
   EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_NE(run.out.find(file + ": Gate/Hinge: nothing sets doorMechBool"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(file + ": Canvas Swerve: TutorialActivator sits on an object that is inactive at load"),
@@ -265,7 +265,7 @@ TEST(Usage, ABadOptionPrintsTheUsageAndExitsWithTwo) {
   EXPECT_EQ(RunGame("--no-such-option").status, 2);
   EXPECT_EQ(RunGame("replay").status, 2);
   EXPECT_EQ(RunGame("survey --throws 0").status, 2);
-  e2e::Run help = RunGame("--help");
+  testing_support::Run help = RunGame("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: slingshot"), std::string::npos);
 }

@@ -110,7 +110,7 @@ class Watcher {
 };
 
 Seen PlayLevel(int buildIndex) {
-  rt::testing::TempFolder data;
+  testing_support::TempFolder data;
   app::Options options;
   options.headless = true;
   options.seed = 3;

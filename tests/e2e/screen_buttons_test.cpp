@@ -93,7 +93,7 @@ class ScreenButtons : public ::testing::Test {
       if (Binds(*b, "Vehicle", "EnableTheBoostAbility")) b->object().SetActive(true);
   }
 
-  rt::testing::TempFolder data;
+  testing_support::TempFolder data;
   fs::path previousAssets;
   std::vector<rt::SceneEntry> entries;
   std::unique_ptr<testing_support::TestWorld> world;

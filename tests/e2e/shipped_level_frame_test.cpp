@@ -24,7 +24,7 @@ constexpr glm::ivec2 kScreen{360, 640};
 bool Bluish(Rgba8 p) { return p.b > p.r && p.b >= p.g; }
 
 TEST(ShippedLevelFrame, ShowsSkyTheCourseTheVehicleAndTheLevelLabel) {
-  rt::testing::TempFolder data;
+  testing_support::TempFolder data;
   ASSERT_TRUE(KeyValueStore::Open(data.path() / "store.sqlite"));
   const fs::path previousAssets = AssetFolder::Path();
   AssetFolder::Set(fs::path(SLINGSHOT_SOURCE_DIR) / "assets");
@@ -33,10 +33,10 @@ TEST(ShippedLevelFrame, ShowsSkyTheCourseTheVehicleAndTheLevelLabel) {
     std::vector<SceneEntry> entries;
     ASSERT_TRUE(LoadBuildList(AssetFolder::Path() / "build_list.json", entries).ok);
     world.engine().SetBuildList(std::move(entries));
-    SceneRenderer scene(test::SharedRenderer(), kScreen);
+    SceneRenderer scene(testing_support::SharedRenderer(), kScreen);
     ASSERT_TRUE(world.engine().LoadSceneNow(1)) << world.engine().lastLoadError;
     world.Frames(30);
-    const Image image = test::SharedRenderer().ReadPixels();
+    const Image image = testing_support::SharedRenderer().ReadPixels();
     ASSERT_EQ(image.width(), kScreen.x);
     if (const char* dump = std::getenv("SLINGSHOT_DUMP_FRAME")) image.WritePng(dump);
 

@@ -72,9 +72,9 @@ class WindowFrameTest : public ::testing::Test {
 };
 
 TEST_F(WindowFrameTest, ShowsSkyGroundTheVehicleAndTheLevelLabel) {
-  SceneRenderer scene(test::SharedRenderer(), kScreen);
+  SceneRenderer scene(testing_support::SharedRenderer(), kScreen);
   world.Frame();
-  const Image image = test::SharedRenderer().ReadPixels();
+  const Image image = testing_support::SharedRenderer().ReadPixels();
   ASSERT_EQ(image.width(), kScreen.x);
   ASSERT_EQ(image.height(), kScreen.y);
 
@@ -97,10 +97,10 @@ TEST_F(WindowFrameTest, ShowsSkyGroundTheVehicleAndTheLevelLabel) {
 }
 
 TEST_F(WindowFrameTest, TheLabelKeepsItsCornerInAWiderWindow) {
-  SceneRenderer scene(test::SharedRenderer(), kScreen);
+  SceneRenderer scene(testing_support::SharedRenderer(), kScreen);
   scene.SetScreenSize({640, 360});
   world.Frame();
-  const Image image = test::SharedRenderer().ReadPixels();
+  const Image image = testing_support::SharedRenderer().ReadPixels();
   ASSERT_EQ(image.width(), 640);
   ScreenRect label;
   ASSERT_TRUE(UI::ScreenRectOf("Canvas/LevelLabel", label));

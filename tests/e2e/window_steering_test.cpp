@@ -73,7 +73,7 @@ rt::Vec2 StartButtonCentre() {
 
 // The vehicle's x 40 frames after the swipe, played in a window of `window` pixels or (zero) as a replay.
 float SteeredX(glm::ivec2 window) {
-  rt::testing::TempFolder data;
+  testing_support::TempFolder data;
   app::Options options;
   options.headless = true;
   options.dataDir = data.path().string();

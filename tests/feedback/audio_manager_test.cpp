@@ -52,7 +52,7 @@ class AudioManagerTest : public ::testing::Test {
     return out;
   }
 
-  rt::testing::TempFolder folder;
+  testing_support::TempFolder folder;
   testing_support::TestWorld world;
   rt::AudioOutput output{rt::AudioDeviceDesc{.mode = rt::AudioDeviceDesc::Mode::Null}};
   rt::AudioCallRecorder recorder;

@@ -28,7 +28,7 @@ void ExpectNear(rt::Vec3 actual, rt::Vec3 expected, float tolerance = 1e-2f) {
 // A level with a main camera, the icon pool on an interface canvas, and pickups to collect.
 class Pickups : public ::testing::Test {
  protected:
-  launch_testing::CourseScene course;
+  testing_support::CourseScene course;
   testing_support::TestWorld& world = course.world;
   rt::Camera* camera = nullptr;
   rt::SceneObject* canvas = nullptr;

@@ -8,8 +8,10 @@
 #include "flow/flow_fixture.h"
 #include "runtime/services/analytics_client.h"
 
-namespace game::testing {
+namespace game {
 namespace {
+
+using testing_support::FlowFixture;
 
 using ::testing::ElementsAre;
 
@@ -72,4 +74,4 @@ TEST_F(AnalyticsReportingTest, AFirstRunReportsLevelOneEverywhere) {
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game

@@ -17,7 +17,10 @@
 #include "runtime/ui/text.h"
 #include "runtime/ui/ui_rect.h"
 
-namespace game::testing {
+namespace testing_support {
+
+using namespace game;
+
 namespace {
 
 using rt::Ref;
@@ -154,4 +157,4 @@ std::vector<std::string> FlowFixture::Analytics() const {
   return out;
 }
 
-}  // namespace game::testing
+}  // namespace testing_support

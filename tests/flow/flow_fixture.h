@@ -11,7 +11,7 @@
 #include "support/temp_folder.h"
 #include "support/test_world.h"
 
-namespace game::testing {
+namespace testing_support {
 
 class FlowFixture : public ::testing::Test {
  protected:
@@ -33,10 +33,10 @@ class FlowFixture : public ::testing::Test {
   // Store writes and saves since the last boot, as "SetInt LevelCount 8", "Save".
   std::vector<std::string> StoreLog() const { return storeLog; }
 
-  rt::testing::TempFolder folder;
+  testing_support::TempFolder folder;
   std::unique_ptr<testing_support::TestWorld> world;
   std::vector<std::string> storeLog;
   int storeObserver = -1;
 };
 
-}  // namespace game::testing
+}  // namespace testing_support

@@ -5,7 +5,7 @@
 #include "launch/pull_object.h"
 #include "support/test_world.h"
 
-namespace game::testing {
+namespace game {
 namespace {
 
 TEST(GestureHint, ShownByTheStartControlAndGoneAtTheRelease) {
@@ -24,4 +24,4 @@ TEST(GestureHint, ShownByTheStartControlAndGoneAtTheRelease) {
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game

@@ -11,8 +11,10 @@
 #include "runtime/services/analytics_client.h"
 #include "runtime/storage/key_value_store.h"
 
-namespace game::testing {
+namespace game {
 namespace {
+
+using testing_support::FlowFixture;
 
 using rt::KeyValueStore;
 using ::testing::ElementsAre;
@@ -159,4 +161,4 @@ TEST_F(LevelFlowTest, InLevelRelaysWithoutALevelManagerDoNothing) {
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game

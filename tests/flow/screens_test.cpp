@@ -10,8 +10,10 @@
 #include "runtime/ui/ui_image.h"
 #include "runtime/ui/ui_system.h"
 
-namespace game::testing {
+namespace game {
 namespace {
+
+using testing_support::FlowFixture;
 
 using ::testing::ElementsAre;
 
@@ -103,4 +105,4 @@ TEST_F(ScreensTest, TheProgressBarFillsByTheShareOfItsValues) {
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game

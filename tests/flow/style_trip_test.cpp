@@ -4,7 +4,7 @@
 #include "flow/style_trip.h"
 #include "support/test_world.h"
 
-namespace game::testing {
+namespace game {
 namespace {
 
 class StyleTripTest : public ::testing::Test {
@@ -52,4 +52,4 @@ TEST_F(StyleTripTest, ReachedOtherwiseThePlayButtonGoesOnAndWrapsAfterTheLastSce
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game

@@ -9,7 +9,7 @@
 #include "runtime/physics/sphere_collider.h"
 #include "runtime/physics/physics.h"
 
-namespace launch_testing {
+namespace testing_support {
 
 void OutcomeProbe::OnEnable() {
   game::EventsManager::OnLevelFail.Subscribe(this, &OutcomeProbe::Failed);
@@ -109,4 +109,4 @@ int CourseScene::PulseCount(rt::Haptics::Kind kind) const {
   return static_cast<int>(std::count(pulses.begin(), pulses.end(), kind));
 }
 
-}  // namespace launch_testing
+}  // namespace testing_support

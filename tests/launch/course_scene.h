@@ -12,7 +12,7 @@
 #include "runtime/audio/haptics.h"
 #include "support/test_world.h"
 
-namespace launch_testing {
+namespace testing_support {
 
 // Remembers when the level was announced failed or cleared (scaled game time).
 class OutcomeProbe : public rt::Component {
@@ -90,4 +90,4 @@ class CourseScene {
   rt::SceneObject* boosters = nullptr;
 };
 
-}  // namespace launch_testing
+}  // namespace testing_support

@@ -17,8 +17,8 @@
 
 namespace {
 
-using launch_testing::BoxDesc;
-using launch_testing::CourseScene;
+using testing_support::BoxDesc;
+using testing_support::CourseScene;
 
 // A crate tagged like the vehicle, dropped from `height` above an obstacle; the vehicle's own controller is
 // switched off so that only the obstacle reacts.

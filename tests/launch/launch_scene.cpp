@@ -10,7 +10,7 @@
 #include "runtime/loop/time.h"
 #include "runtime/storage/key_value_store.h"
 
-namespace launch_testing {
+namespace testing_support {
 
 TestStore::TestStore() { rt::KeyValueStore::Open(folder / "store.sqlite"); }
 
@@ -167,4 +167,4 @@ CleanPhysics::~CleanPhysics() {
   rt::Time::SetTimeScale(1);
 }
 
-}  // namespace launch_testing
+}  // namespace testing_support

@@ -18,7 +18,7 @@
 #include "support/temp_folder.h"
 #include "support/test_world.h"
 
-namespace launch_testing {
+namespace testing_support {
 
 struct LaunchSceneOptions {
   int seats = 3;
@@ -40,7 +40,7 @@ struct TestBot {
 struct TestStore {
   TestStore();
   ~TestStore();
-  rt::testing::TempFolder folder;
+  testing_support::TempFolder folder;
 };
 
 class LaunchScene {
@@ -90,4 +90,4 @@ struct CleanPhysics {
   ~CleanPhysics();
 };
 
-}  // namespace launch_testing
+}  // namespace testing_support

@@ -7,10 +7,10 @@
 
 namespace {
 
-using launch_testing::LaunchScene;
-using launch_testing::MoveTo;
-using launch_testing::Press;
-using launch_testing::Release;
+using testing_support::LaunchScene;
+using testing_support::MoveTo;
+using testing_support::Press;
+using testing_support::Release;
 using testing_support::TestWorld;
 
 class ReleaseListener : public rt::Component {
@@ -32,7 +32,7 @@ class Slingshot : public testing::Test {
     start = scene.vehicleObject->transform.position();
   }
 
-  launch_testing::CleanPhysics physics;
+  testing_support::CleanPhysics physics;
   TestWorld world;
   LaunchScene scene;
   ReleaseListener* listener = nullptr;

@@ -13,7 +13,7 @@ namespace {
 
 using game::CameraSettings;
 using game::MovementUpdateMethodToggler;
-using launch_testing::LaunchScene;
+using testing_support::LaunchScene;
 using rt::KeyValueStore;
 using testing_support::TestWorld;
 

@@ -7,10 +7,10 @@
 
 namespace {
 
-using launch_testing::LaunchScene;
-using launch_testing::MoveTo;
-using launch_testing::Press;
-using launch_testing::Release;
+using testing_support::LaunchScene;
+using testing_support::MoveTo;
+using testing_support::Press;
+using testing_support::Release;
 using testing_support::TestWorld;
 
 // Counts the frame's fixed steps, to tell frames with a physics step from those without.
@@ -37,7 +37,7 @@ class Launch : public testing::Test {
     Release(world, {300, 500 - pixels});
   }
 
-  launch_testing::CleanPhysics physics;
+  testing_support::CleanPhysics physics;
   TestWorld world;
   LaunchScene scene;
   StepCounter* steps = nullptr;

@@ -11,9 +11,9 @@
 
 namespace {
 
-using launch_testing::BoxDesc;
-using launch_testing::CourseScene;
-using launch_testing::TestBot;
+using testing_support::BoxDesc;
+using testing_support::CourseScene;
+using testing_support::TestBot;
 
 // A course in still air: only the boost pushes the vehicle, so its speed tells the boost's force.
 struct StillAirCourse {

@@ -5,7 +5,7 @@
 
 namespace {
 
-using launch_testing::LaunchScene;
+using testing_support::LaunchScene;
 using testing_support::TestWorld;
 
 struct ArmingCase {

@@ -5,8 +5,11 @@
 #include "bots/bots_manager.h"
 #include "office/office_world.h"
 
-namespace game::office_testing {
+namespace game {
 namespace {
+
+using testing_support::OfficeBot;
+using testing_support::OfficeWorld;
 
 constexpr float kTolerance = 1e-3f;
 
@@ -249,4 +252,4 @@ TEST_F(OfficeFinale, EveryBotThatRodeTheVehicleEndsSeatedOnItsChair) {
 }
 
 }  // namespace
-}  // namespace game::office_testing
+}  // namespace game

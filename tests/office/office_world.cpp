@@ -5,11 +5,14 @@
 #include "runtime/physics/capsule_collider.h"
 #include "runtime/physics/sphere_collider.h"
 
-namespace game::office_testing {
+namespace testing_support {
+
+using namespace game;
+
 
 namespace {
 // Bones small enough not to overlap their neighbours, so a ragdoll lies still where it is put.
-void SlimBones(const launch_testing::TestBot& rig) {
+void SlimBones(const testing_support::TestBot& rig) {
   for (rt::Collider* c : rig.colliders) {
     if (auto* capsule = dynamic_cast<rt::CapsuleCollider*>(c)) {
       capsule->SetRadius(0.08f);
@@ -101,4 +104,4 @@ rt::Animator* OfficeWorld::AddWorker() {
   return animator;
 }
 
-}  // namespace game::office_testing
+}  // namespace testing_support

@@ -11,16 +11,16 @@
 #include "runtime/animation/animator.h"
 #include "runtime/physics/rigid_body.h"
 
-namespace game::office_testing {
+namespace testing_support {
 
 struct OfficeBot {
-  launch_testing::TestBot rig;
+  testing_support::TestBot rig;
   rt::SceneObject* root = nullptr;   // carries the Bot, the finale's handler and the seated activator
   rt::SceneObject* model = nullptr;  // first child of the root
   rt::SceneObject* hips = nullptr;   // first child of the model: the ragdoll's root bone
-  Bot* bot = nullptr;
-  HandleOfficeTimeSituation* handler = nullptr;
-  AnimationActivator* seated = nullptr;
+  game::Bot* bot = nullptr;
+  game::HandleOfficeTimeSituation* handler = nullptr;
+  game::AnimationActivator* seated = nullptr;
   rt::RigidBody* rootBody = nullptr;
   rt::RigidBody* hipBody = nullptr;
   rt::Animator* animator = nullptr;
@@ -29,14 +29,14 @@ struct OfficeBot {
 
 class OfficeWorld {
  public:
-  static constexpr AnimationActivator::AnimationState kSeatedState = AnimationActivator::AnimationState::SittingIdle;
+  static constexpr game::AnimationActivator::AnimationState kSeatedState = game::AnimationActivator::AnimationState::SittingIdle;
 
   OfficeWorld();
 
-  launch_testing::CourseScene course;
+  testing_support::CourseScene course;
   testing_support::TestWorld& world;
   rt::SceneObject* officeObject = nullptr;  // starts switched off, as under a landing zone
-  OfficeScene* office = nullptr;
+  game::OfficeScene* office = nullptr;
   std::vector<rt::SceneObject*> chairs;
   std::vector<rt::Animator*> workers;
 
@@ -56,9 +56,9 @@ class OfficeWorld {
   void RunFor(double seconds) { world.RunFor(seconds); }
 
  private:
-  OfficeBot MakeBot(const std::string& name, rt::Vec3 rootAt, Bot::BotState state, bool onReleaseList);
+  OfficeBot MakeBot(const std::string& name, rt::Vec3 rootAt, game::Bot::BotState state, bool onReleaseList);
   std::vector<OfficeBot> toRagdoll_;
   bool ready_ = false;
 };
 
-}  // namespace game::office_testing
+}  // namespace testing_support

@@ -13,8 +13,8 @@ namespace game {
 namespace {
 
 using rt::KeyCode;
-using rt::testing::ReadBytes;
-using rt::testing::WriteBytes;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 class SaveDataExampleTest : public ::testing::Test {
  protected:

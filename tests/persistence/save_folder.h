@@ -17,5 +17,5 @@ class SaveFolder {
   const std::filesystem::path& path() const { return folder_.path(); }
 
  private:
-  rt::testing::TempFolder folder_;
+  testing_support::TempFolder folder_;
 };

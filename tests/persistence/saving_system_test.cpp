@@ -17,9 +17,9 @@ namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-using rt::testing::PermissionsEnforced;
-using rt::testing::ReadBytes;
-using rt::testing::WriteBytes;
+using testing_support::PermissionsEnforced;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 std::vector<std::string> Messages(const rt::MemoryLog& log) {
   std::vector<std::string> out;
@@ -173,7 +173,7 @@ TEST_F(SavingSystemTest, AFailedSaveLeavesThePreviousSaveWholeAndSaysWhy) {
 
 TEST_F(SavingSystemTest, AProcessKilledWhileSavingLeavesTheLastWholeSave) {
   for (int kill = 0; kill < 10; ++kill) {
-    rt::testing::KillMidway(
+    testing_support::KillMidway(
         [](const std::function<void()>& saved) {
           PlayerStats stats;
           for (int i = 1;; ++i) {

@@ -14,8 +14,9 @@
 #include "runtime/storage/key_value_store.h"
 #include "support/temp_folder.h"
 
-namespace reliability {
 namespace {
+
+using namespace testing_support;
 
 namespace fs = std::filesystem;
 
@@ -71,7 +72,7 @@ void ExpectRollbackJournal(const fs::path& store) {
 }
 
 TEST(CrashHarnessTest, EveryStartAfterAKillFindsTheLastSaveOrTheOneBefore) {
-  rt::testing::TempFolder data;
+  testing_support::TempFolder data;
   const int kills = CountFromEnv("SLINGSHOT_CRASH_KILLS", 100);
   std::mt19937 random(20240613);
   int last = 0;
@@ -96,4 +97,3 @@ TEST(CrashHarnessTest, EveryStartAfterAKillFindsTheLastSaveOrTheOneBefore) {
 }
 
 }  // namespace
-}  // namespace reliability

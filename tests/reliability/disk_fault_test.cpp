@@ -15,8 +15,9 @@
 #include "runtime/storage/json_file.h"
 #include "runtime/storage/key_value_store.h"
 
-namespace reliability {
 namespace {
+
+using namespace testing_support;
 
 namespace fs = std::filesystem;
 
@@ -154,4 +155,3 @@ INSTANTIATE_TEST_SUITE_P(Faults, GameOnFaultyDiskTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace reliability

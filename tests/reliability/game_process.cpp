@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-namespace reliability {
+namespace testing_support {
 
 GameProcess::GameProcess(const std::vector<std::string>& args, const std::string& errFile) {
   std::vector<std::string> argv{SLINGSHOT_BINARY};
@@ -78,4 +78,4 @@ int CountFromEnv(const char* name, int fallback) {
   return n > 0 ? n : fallback;
 }
 
-}  // namespace reliability
+}  // namespace testing_support

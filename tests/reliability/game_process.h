@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace reliability {
+namespace testing_support {
 
 class GameProcess {
  public:
@@ -34,4 +34,4 @@ class GameProcess {
 // Environment variable as a count, else `fallback` (long runs set e.g. SLINGSHOT_CRASH_KILLS=1000).
 int CountFromEnv(const char* name, int fallback);
 
-}  // namespace reliability
+}  // namespace testing_support

@@ -16,8 +16,9 @@
 #include "support/temp_folder.h"
 #include "support/test_world.h"
 
-namespace reliability {
 namespace {
+
+using namespace testing_support;
 
 namespace fs = std::filesystem;
 
@@ -80,7 +81,7 @@ std::string LoadAsSaveFile(const fs::path& file) {
 class HostileFileTest : public ::testing::TestWithParam<HostileFile> {};
 
 TEST_P(HostileFileTest, IsTurnedAwayWithAShortMessageNamingTheFileAndThePlace) {
-  rt::testing::TempFolder dir;
+  testing_support::TempFolder dir;
   const fs::path file = dir.path() / GetParam().fileName;
   std::ofstream(file, std::ios::binary) << GetParam().bytes;
   std::string error;
@@ -157,7 +158,7 @@ struct LargeFile {
 class LargeFileTest : public ::testing::TestWithParam<LargeFile> {};
 
 TEST_P(LargeFileTest, IsRefusedWithItsSizeAndNotRead) {
-  rt::testing::TempFolder dir;
+  testing_support::TempFolder dir;
   const fs::path file = dir.path() / GetParam().fileName;
   std::ofstream(file) << R"({"health": 90, "pad": ")";
   fs::resize_file(file, std::uintmax_t{100} << 20);  // 100 MB, sparse: reading it would take the time
@@ -176,4 +177,3 @@ INSTANTIATE_TEST_SUITE_P(Files, LargeFileTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace reliability

@@ -9,8 +9,9 @@
 #include "e2e/game_run.h"
 #include "support/temp_folder.h"
 
-namespace reliability {
 namespace {
+
+using namespace testing_support;
 
 struct MissingCase {
   const char* manager;
@@ -49,8 +50,8 @@ class MissingManagerTest : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(MissingManagerTest, TheGameNamesItAndTheCallerOnceAndPlaysOn) {
   const MissingCase& c = GetParam();
-  rt::testing::TempFolder dir;
-  nlohmann::json level = nlohmann::json::parse(std::ifstream(e2e::SceneFile(c.scene)));
+  testing_support::TempFolder dir;
+  nlohmann::json level = nlohmann::json::parse(std::ifstream(testing_support::SceneFile(c.scene)));
   for (auto& object : level["objects"]) DropComponents(object, c.manager);
   if (*c.extraObject) level["objects"].push_back(nlohmann::json::parse(c.extraObject));
   const auto file = dir.path() / "level.json";
@@ -61,7 +62,7 @@ TEST_P(MissingManagerTest, TheGameNamesItAndTheCallerOnceAndPlaysOn) {
     std::ofstream(dir.path() / "input.json") << c.script;
     input = "--input " + (dir.path() / "input.json").string();
   }
-  e2e::Run run = e2e::RunGame("replay --scene " + file.string() + " " + input + " --seconds 25 --seed 3 --data-dir " +
+  testing_support::Run run = testing_support::RunGame("replay --scene " + file.string() + " " + input + " --seconds 25 --seed 3 --data-dir " +
                               (dir.path() / "data").string() + " --trace -");
   ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000);
   EXPECT_EQ(run.Kind("outcome").size(), 1u) << "the run did not reach its end";
@@ -95,4 +96,3 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.manager); });
 
 }  // namespace
-}  // namespace reliability

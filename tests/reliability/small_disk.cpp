@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace reliability {
+namespace testing_support {
 
 SmallDisk::SmallDisk(long kilobytes) {
   if (::geteuid() != 0) {
@@ -47,4 +47,4 @@ bool SmallDisk::MakeReadOnly() {
   return mounted_ && ::mount("tmpfs", path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
-}  // namespace reliability
+}  // namespace testing_support

@@ -6,7 +6,7 @@
 
 #include "support/temp_folder.h"
 
-namespace reliability {
+namespace testing_support {
 
 class SmallDisk {
  public:
@@ -25,9 +25,9 @@ class SmallDisk {
   bool MakeReadOnly();
 
  private:
-  rt::testing::TempFolder dir_;
+  testing_support::TempFolder dir_;
   bool mounted_ = false;
   std::string reason_;
 };
 
-}  // namespace reliability
+}  // namespace testing_support

@@ -11,8 +11,9 @@
 #include "reliability/game_process.h"
 #include "support/temp_folder.h"
 
-namespace reliability {
 namespace {
+
+using namespace testing_support;
 
 using Sample = std::map<std::string, long>;
 
@@ -28,7 +29,7 @@ TEST(SoakTest, LevelAfterLevelNothingPilesUp) {
   const int levels = CountFromEnv("SLINGSHOT_SOAK_LEVELS", 100);
   // Under the sanitizers the allocator takes a hundred levels or more to settle; half the run, at most 200.
   const int warmUp = std::min(levels / 2, 200);
-  rt::testing::TempFolder data;
+  testing_support::TempFolder data;
   // Freed memory goes back at once, so resident memory shows what the game holds, not the sanitizer's quarantine.
   const char* old = std::getenv("ASAN_OPTIONS");
   const std::string saved = old ? old : "";
@@ -70,4 +71,3 @@ TEST(SoakTest, LevelAfterLevelNothingPilesUp) {
 }
 
 }  // namespace
-}  // namespace reliability

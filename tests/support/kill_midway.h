@@ -9,7 +9,7 @@
 
 #include "runtime/core/log.h"
 
-namespace rt::testing {
+namespace testing_support {
 
 // Runs `saveLoop` in a child process and kills it with SIGKILL `delay` microseconds after its first whole
 // save. The loop calls `saved` after each save, and must keep saving until it is killed.
@@ -20,7 +20,7 @@ inline void KillMidway(const std::function<void(const std::function<void()>& sav
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::close(ready[0]);
-    Log::SetStderrEnabled(false);
+    rt::Log::SetStderrEnabled(false);
     bool told = false;
     saveLoop([&] {
       if (!told && ::write(ready[1], "r", 1) == 1) told = true;
@@ -39,4 +39,4 @@ inline void KillMidway(const std::function<void(const std::function<void()>& sav
   ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ran out of work before it was killed";
 }
 
-}  // namespace rt::testing
+}  // namespace testing_support

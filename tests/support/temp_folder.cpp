@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace rt::testing {
+namespace testing_support {
 namespace {
 
 constexpr unsigned kOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
@@ -70,4 +70,4 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
   out << bytes;
 }
 
-}  // namespace rt::testing
+}  // namespace testing_support

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace rt::testing {
+namespace testing_support {
 
 // A new folder under the system temp folder, removed with everything in it.
 class TempFolder {
@@ -36,4 +36,4 @@ class PermissionsEnforced {
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 
-}  // namespace rt::testing
+}  // namespace testing_support

@@ -45,7 +45,7 @@ class SceneFiles : public ::testing::Test {
     if (r.ok) scene.Activate();
     return r;
   }
-  rt::testing::TempFolder dir;
+  testing_support::TempFolder dir;
   testing_support::TestWorld world;
 };
 

@@ -145,7 +145,7 @@ class AudioClipFieldTest : public ::testing::Test {
     return ok;
   }
 
-  testing::TempFolder folder;
+  testing_support::TempFolder folder;
   testing_support::TestWorld world;
 };
 

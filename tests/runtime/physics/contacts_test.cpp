@@ -4,7 +4,7 @@
 #include "physics_fixture.h"
 
 namespace {
-using namespace physics_test;
+using namespace testing_support;
 using rt::Vec3;
 
 // A ball flying along +z at 10 units/s, without gravity, through whatever stands in its way.

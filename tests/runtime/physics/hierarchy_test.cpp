@@ -7,7 +7,7 @@
 #include "runtime/physics/character_joint.h"
 
 namespace {
-using namespace physics_test;
+using namespace testing_support;
 using rt::Vec3;
 
 TEST(BodyHierarchy, KinematicChildOfAFlyingBodyKeepsItsPlace) {

@@ -12,7 +12,7 @@
 #include "runtime/physics/sphere_collider.h"
 #include "support/test_world.h"
 
-namespace physics_test {
+namespace testing_support {
 
 constexpr float kStep = 0.02f;  // one frame of this length runs exactly one fixed step
 
@@ -84,4 +84,4 @@ struct Scene {
   void Steps(int n) { world.Frames(n, kStep); }
 };
 
-}  // namespace physics_test
+}  // namespace testing_support

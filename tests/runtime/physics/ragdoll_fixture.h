@@ -6,7 +6,7 @@
 #include "physics_fixture.h"
 #include "runtime/physics/character_joint.h"
 
-namespace physics_test {
+namespace testing_support {
 
 struct Bone {
   rt::RigidBody* body;
@@ -82,4 +82,4 @@ inline Ragdoll MakeRagdoll(Scene& s, const std::string& name, rt::Vec3 at) {
   return r;
 }
 
-}  // namespace physics_test
+}  // namespace testing_support

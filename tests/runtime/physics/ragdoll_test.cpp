@@ -5,7 +5,7 @@
 #include "runtime/physics/hinge_joint.h"
 
 namespace {
-using namespace physics_test;
+using namespace testing_support;
 using rt::Vec3;
 
 TEST(Ragdoll, HangingChainStaysConnected) {

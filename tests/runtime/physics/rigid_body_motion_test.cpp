@@ -6,7 +6,7 @@
 #include "physics_fixture.h"
 
 namespace {
-using namespace physics_test;
+using namespace testing_support;
 using rt::ForceMode;
 using rt::Vec3;
 

@@ -10,8 +10,8 @@
 namespace rt {
 namespace {
 
-using test::OutdoorFrame;
-using test::SharedRenderer;
+using testing_support::OutdoorFrame;
+using testing_support::SharedRenderer;
 
 const glm::vec4 kGrass{0.42f, 0.70f, 0.36f, 1.0f};
 const glm::vec4 kRed{0.90f, 0.12f, 0.10f, 1.0f};

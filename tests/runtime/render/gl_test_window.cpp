@@ -1,27 +1,27 @@
 #include "gl_test_window.h"
 
-namespace rt::test {
+namespace testing_support {
 
-RenderWindow& SharedWindow() {
+rt::RenderWindow& SharedWindow() {
   // Kept alive until exit: unloading the GL driver early confuses the leak checker.
-  static RenderWindow* window = [] {
-    WindowDesc desc;
+  static rt::RenderWindow* window = [] {
+    rt::WindowDesc desc;
     desc.title = "render tests";
     desc.width = 320;
     desc.height = 240;
-    desc.mode = WindowMode::Offscreen;
-    return new RenderWindow(desc);
+    desc.mode = rt::WindowMode::Offscreen;
+    return new rt::RenderWindow(desc);
   }();
   return *window;
 }
 
-GlRenderer& SharedRenderer() {
-  static GlRenderer* renderer = new GlRenderer(SharedWindow());
+rt::GlRenderer& SharedRenderer() {
+  static rt::GlRenderer* renderer = new rt::GlRenderer(SharedWindow());
   return *renderer;
 }
 
-FrameDesc OutdoorFrame(int width, int height) {
-  FrameDesc f;
+rt::FrameDesc OutdoorFrame(int width, int height) {
+  rt::FrameDesc f;
   f.size = {width, height};
   f.camera.position = {0.0f, 2.0f, -6.0f};
   f.camera.rotation = glm::angleAxis(glm::radians(12.0f), glm::vec3(1, 0, 0));  // tilt down
@@ -29,4 +29,4 @@ FrameDesc OutdoorFrame(int width, int height) {
   return f;
 }
 
-}  // namespace rt::test
+}  // namespace testing_support

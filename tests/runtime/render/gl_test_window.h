@@ -7,12 +7,12 @@
 #include "runtime/render/gl_renderer.h"
 #include "runtime/render/render_window.h"
 
-namespace rt::test {
+namespace testing_support {
 
-RenderWindow& SharedWindow();
-GlRenderer& SharedRenderer();
+rt::RenderWindow& SharedWindow();
+rt::GlRenderer& SharedRenderer();
 
 // A small outdoor frame: camera above the ground looking down the +z axis.
-FrameDesc OutdoorFrame(int width = 320, int height = 240);
+rt::FrameDesc OutdoorFrame(int width = 320, int height = 240);
 
-}  // namespace rt::test
+}  // namespace testing_support

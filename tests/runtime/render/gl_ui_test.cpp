@@ -5,7 +5,7 @@
 namespace rt {
 namespace {
 
-using test::SharedRenderer;
+using testing_support::SharedRenderer;
 
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
@@ -35,7 +35,7 @@ Extent RedExtent(const Image& image) {
 template <class Draw>
 Image RenderUi(Draw draw) {
   GlRenderer& r = SharedRenderer();
-  r.BeginFrame(test::OutdoorFrame());
+  r.BeginFrame(testing_support::OutdoorFrame());
   draw(r);
   r.EndFrame();
   return r.ReadPixels();

@@ -10,7 +10,7 @@ namespace {
 TEST(RenderWindowTest, WithoutADisplayTheWindowRendersOffscreen) {
   const char* display = std::getenv("DISPLAY");
   if (display && *display) GTEST_SKIP() << "a display is present";
-  test::SharedWindow();  // keeps the driver loaded past this window's end
+  testing_support::SharedWindow();  // keeps the driver loaded past this window's end
   WindowDesc desc;
   desc.width = 64;
   desc.height = 48;
@@ -19,7 +19,7 @@ TEST(RenderWindowTest, WithoutADisplayTheWindowRendersOffscreen) {
   EXPECT_EQ(window.size(), glm::ivec2(64, 48));
   {
     GlRenderer renderer(window);
-    FrameDesc frame = test::OutdoorFrame(64, 48);
+    FrameDesc frame = testing_support::OutdoorFrame(64, 48);
     renderer.BeginFrame(frame);
     renderer.DrawRect({{0, 0}, {64, 24}}, {1, 0, 0, 1});
     renderer.EndFrame();
@@ -27,7 +27,7 @@ TEST(RenderWindowTest, WithoutADisplayTheWindowRendersOffscreen) {
     EXPECT_EQ(image.At(10, 40), (Rgba8{255, 0, 0, 255}));
     renderer.Present();
   }
-  test::SharedWindow().MakeCurrent();
+  testing_support::SharedWindow().MakeCurrent();
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(WindowEventsTest, KeysReportKeycodeAndLowerCaseCharacter) {
 }
 
 TEST(WindowEventsTest, CloseAndResizeReachTheFrame) {
-  RenderWindow& window = test::SharedWindow();
+  RenderWindow& window = testing_support::SharedWindow();
   window.PollEvents();  // start from an empty queue
   SDL_Event quit{};
   quit.type = SDL_QUIT;

@@ -66,7 +66,7 @@ class AnalyticsClientTest : public ::testing::Test {
     return names;
   }
 
-  testing::TempFolder folder;
+  testing_support::TempFolder folder;
   MemoryLog log;
 };
 
@@ -166,7 +166,7 @@ TEST_F(AnalyticsClientTest, AnAppendCutShortByAFullDiskLeavesNoPartLineAndSendsN
 }
 
 TEST_F(AnalyticsClientTest, APartLineLeftByAKilledRunIsCutOffBeforeTheNextAppend) {
-  testing::WriteBytes(outbox(), "{\"seq\":1,\"type\":\"design\",\"name\":\"earlier\"}\n{\"seq\":2,\"ty");
+  testing_support::WriteBytes(outbox(), "{\"seq\":1,\"type\":\"design\",\"name\":\"earlier\"}\n{\"seq\":2,\"ty");
   AnalyticsClient::Initialize();
   AnalyticsClient::NewDesignEvent("next");
   EXPECT_EQ(Names(), (std::vector<std::string>{"earlier", "next"}));
@@ -174,13 +174,13 @@ TEST_F(AnalyticsClientTest, APartLineLeftByAKilledRunIsCutOffBeforeTheNextAppend
 }
 
 TEST_F(AnalyticsClientTest, AnOutboxLinkedOutOfItsFolderIsKeptAsideAndNotWrittenThrough) {
-  testing::TempFolder elsewhere;
-  testing::WriteBytes(elsewhere / "notes.txt", "the player's own file\n");
+  testing_support::TempFolder elsewhere;
+  testing_support::WriteBytes(elsewhere / "notes.txt", "the player's own file\n");
   std::filesystem::create_symlink(elsewhere / "notes.txt", outbox());
   AnalyticsClient::Initialize();
   AnalyticsClient::NewDesignEvent("one");
   AnalyticsClient::NewDesignEvent("two");
-  EXPECT_EQ(testing::ReadBytes(elsewhere / "notes.txt"), "the player's own file\n");
+  EXPECT_EQ(testing_support::ReadBytes(elsewhere / "notes.txt"), "the player's own file\n");
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "outbox.jsonl.link-1"));
   EXPECT_FALSE(std::filesystem::is_symlink(outbox()));
   EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two"}));

@@ -13,8 +13,8 @@
 namespace rt {
 namespace {
 
-using testing::KillMidway;
-using testing::TempFolder;
+using testing_support::KillMidway;
+using testing_support::TempFolder;
 
 constexpr int kKills = 30;
 constexpr int kKeys = 8;

@@ -11,7 +11,7 @@
 namespace rt {
 namespace {
 
-using testing::TempFolder;
+using testing_support::TempFolder;
 namespace fs = std::filesystem;
 
 // Sets an environment variable for one test and puts the old value back.
@@ -76,7 +76,7 @@ TEST_F(DataFolderTest, AnOverriddenFolderIsCreatedOnDemand) {
 }
 
 TEST_F(DataFolderTest, AFolderThatCannotBeMadeIsReportedOnce) {
-  testing::WriteBytes(folder / "taken", "a file");
+  testing_support::WriteBytes(folder / "taken", "a file");
   DataFolder::Set(folder / "taken");
   EXPECT_NE(DataFolder::Create().find((folder / "taken").string()), std::string::npos);
   DataFolder::Set(folder / "taken" / "data");

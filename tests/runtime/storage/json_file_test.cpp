@@ -11,10 +11,10 @@
 namespace rt {
 namespace {
 
-using testing::PermissionsEnforced;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using testing_support::PermissionsEnforced;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
 namespace fs = std::filesystem;
 
 std::vector<std::string> Names(const fs::path& folder) {

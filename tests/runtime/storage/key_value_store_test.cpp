@@ -15,7 +15,7 @@
 namespace rt {
 namespace {
 
-using testing::TempFolder;
+using testing_support::TempFolder;
 
 class KeyValueStoreTest : public ::testing::Test {
  protected:

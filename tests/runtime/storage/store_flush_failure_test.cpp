@@ -7,8 +7,8 @@
 namespace rt {
 namespace {
 
-using testing::PermissionsEnforced;
-using testing::TempFolder;
+using testing_support::PermissionsEnforced;
+using testing_support::TempFolder;
 namespace fs = std::filesystem;
 
 struct FolderCase {
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, ReadOnlyFolderTest,
 
 TEST(StoreFolderTest, AFileInPlaceOfTheFolderIsReportedAndTheGameGoesOn) {
   TempFolder folder;
-  testing::WriteBytes(folder / "data", "not a folder");
+  testing_support::WriteBytes(folder / "data", "not a folder");
   MemoryLog log;
   EXPECT_FALSE(KeyValueStore::Open(folder / "data" / "store.sqlite"));
   EXPECT_EQ(log.Count((folder / "data").string()), 1);

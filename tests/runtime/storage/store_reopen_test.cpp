@@ -10,9 +10,9 @@
 namespace rt {
 namespace {
 
-using testing::PermissionsEnforced;
-using testing::ReadBytes;
-using testing::TempFolder;
+using testing_support::PermissionsEnforced;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
 namespace fs = std::filesystem;
 
 class StoreReopenTest : public ::testing::Test {
