@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bots/bot.h"
+#include "bots/bot_rig.h"
 #include "flow/events_manager.h"
 #include "launch/destination_trigger.h"
 #include "launch/obstacle.h"
@@ -69,8 +70,8 @@ class Probe : public rt::Component {
     if (rt::Time::frameCount() % 30 == 0)
       for (auto& [b, state] : states_)
         if (state == game::Bot::BotState::ragdolling)
-          if (rt::SceneObject* hips = b->object().Find("Armature/Hips"))
-            Event("botPosition", {{"bot", b->object().Path()}, {"position", Vec(hips->transform.position())}});
+          if (rt::Transform* hips = game::BotHips(b->transform()))
+            Event("botPosition", {{"bot", b->object().Path()}, {"position", Vec(hips->position())}});
   }
 
  private:
@@ -130,8 +131,8 @@ void TraceProbe::Detach() {
 nlohmann::json TraceProbe::Outcome(const LevelResult& level, rt::Engine& engine) {
   nlohmann::json bots = nlohmann::json::array();
   for (game::Bot* b : engine.activeScene().FindObjectsOfType<game::Bot>(true)) {
-    rt::SceneObject* hips = b->object().Find("Armature/Hips");
-    rt::Vec3 p = (hips ? hips->transform : b->transform()).position();
+    rt::Transform* hips = game::BotHips(b->transform());
+    rt::Vec3 p = (hips ? *hips : b->transform()).position();
     bots.push_back({{"bot", b->object().Path()}, {"state", BotStateName(b->botState)}, {"position", Vec(p)}});
   }
   return {{"outcome", level.outcome()}, {"scene", level.scene}, {"botsLanded", level.botsLanded}, {"bots", bots}};

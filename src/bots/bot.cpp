@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bots/collision_handler.h"
 #include "game/manager_lookup.h"
 #include "launch/throwable_object.h"
 #include "launch/vehicle.h"

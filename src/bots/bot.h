@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "bots/component_by_type_name.h"
 #include "runtime/animation/animator.h"
 #include "runtime/assets/field_codec.h"
 #include "runtime/core/ref.h"
@@ -14,7 +13,7 @@
 
 namespace game {
 
-inline constexpr char kLandingHandlerType[] = "CollisionHandler";
+class CollisionHandler;
 
 class Bot : public rt::Component {
  public:
@@ -37,7 +36,7 @@ class Bot : public rt::Component {
   bool overrideDefaultAnimations = false;
   int animationID = 0;
   // The landing handler, switched on a second after the bot becomes a ragdoll.
-  ComponentByTypeName<kLandingHandlerType> collisionHandler;
+  rt::Ref<CollisionHandler> collisionHandler;
   bool wasSittingOnVehicle = false;
 
   void Awake() override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bots/bot.h"
+#include "bots/bot_rig.h"
 #include "cameras/camera_system.h"
 #include "feedback/audio_manager.h"
 #include "game/manager_lookup.h"
@@ -20,18 +21,6 @@ GAME_REACHES_MANAGERS(BotsManager, AudioManager, CameraSystem, ThrowableObject);
 void BotsManager::Awake() { instance = this; }
 
 // ---- Release and tracking ----
-
-namespace {
-rt::RigidBody* BodyOn(rt::Transform* t) { return t ? t->object().GetComponent<rt::RigidBody>() : nullptr; }
-
-// The hip is the body on the root's child 1, or else on child 0 of child 0 (the full release only).
-rt::RigidBody* FindHip(rt::Transform& root, bool secondRule) {
-  if (rt::RigidBody* hip = BodyOn(root.childCount() > 1 ? root.GetChild(1) : nullptr)) return hip;
-  if (!secondRule || root.childCount() < 1) return nullptr;
-  rt::Transform* first = root.GetChild(0);
-  return BodyOn(first->childCount() > 0 ? first->GetChild(0) : nullptr);
-}
-}  // namespace
 
 void BotsManager::ReleaseBots() { Release(true); }
 void BotsManager::DropBots() { Release(false); }
@@ -56,7 +45,7 @@ void BotsManager::Release(bool launchWithVehicle) {
     }
     rt::Transform& root = body->transform();
     Bot* bot = body->object().GetComponent<Bot>();
-    rt::RigidBody* hip = FindHip(root, launchWithVehicle);
+    rt::RigidBody* hip = BotHipBody(root, !launchWithVehicle);
     // A broken rig still flies off with the others; it is only left out of the tracking.
     if (!bot)
       rt::Log::Warning("BotsManager: '" + body->object().Path() + "' has no Bot; released without tracking",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bots/bot_rig.h"
 #include "bots/bots_manager.h"
 #include "bots/stacky_bot.h"
 #include "feedback/animation_activator.h"
@@ -44,8 +45,8 @@ void HandleOfficeTimeSituation::RunTowardsChairs(rt::SceneObject* chair) {
 
   // The root is brought to where the ragdoll's hips lie; the visible ragdoll does not move.
   rt::Transform& root = transform();
-  rt::Transform* model = root.childCount() > 0 ? root.GetChild(0) : nullptr;
-  rt::Transform* hips = model && model->childCount() > 0 ? model->GetChild(0) : nullptr;
+  rt::Transform* model = BotModel(root);
+  rt::Transform* hips = BotHips(root);
   if (hips) {
     hips->SetParent(nullptr);
     model->SetParent(hips);

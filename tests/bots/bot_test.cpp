@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "bots/collision_handler.h"
 #include "launch/launch_scene.h"
 #include "runtime/core/random.h"
 #include "runtime/loop/time.h"
@@ -13,9 +14,6 @@ using game::Bot;
 using testing_support::LaunchScene;
 using testing_support::TestBot;
 using testing_support::TestWorld;
-
-// Stands in for the landing handler, which the bot only switches on.
-class LandingProbe : public rt::Component {};
 
 int SeatIndex(const LaunchScene& scene, const Bot& bot) {
   for (int i = 0; i < static_cast<int>(scene.seats.size()); ++i)
@@ -185,7 +183,7 @@ TEST(Bot, TheLandingHandlerWakesASecondAfterTheSwitch) {
   TestWorld world;
   LaunchScene scene(world);
   TestBot b = scene.AddBot("Bot", {3, 20, 2}, Bot::BotState::sittingInVehicle);
-  auto* handler = b.object()->AddComponent<LandingProbe>();
+  auto* handler = b.object()->AddComponent<game::CollisionHandler>();
   handler->SetEnabled(false);
   b.bot->collisionHandler = handler;
   scene.Activate();
