@@ -73,8 +73,8 @@ struct BodyData {
   int depth = 0;
   bool shapeDirty = true;
   bool awakeAtWrite = true;  // a body that just fell asleep still gets its last pose written
-  // A kinematic body whose transform rode on a body written back after a step: Bullet has its pose at the next
-  // push (the next step pushes it anyway), or sooner when something reads it (FollowTransform).
+  // A kinematic body whose transform may have ridden on a body written back after a step: Bullet has its pose at
+  // the next push (the next step pushes it anyway), or sooner when something reads it (FollowTransform).
   bool posePending = false;
 };
 

@@ -95,8 +95,10 @@ void SetWorldPose(Transform& t, const Vec3& position, const Quat& rotation) {
 void FollowTransform(BodyData& d, const Transform& t) {
   if (!d.posePending) return;
   d.posePending = false;
+  const uint64_t v = t.version();
+  if (v == d.syncedVersion) return;
   d.body->setWorldTransform(WorldPose(t));  // swept from where the last step left it, as at the push
-  d.syncedVersion = t.version();
+  d.syncedVersion = v;
 }
 
 btTransform WorldPose(const Transform& t, const Vec3& localOffset) {
@@ -407,8 +409,10 @@ void WorldImpl::WriteBack() {
     Transform& t = b->transform();
     if (b->isKinematic_) {
       // Riding on a body just written: it follows at the next push, which would push it again anyway once its
-      // own animation moves it; until then whatever reads its Bullet pose brings it along first.
-      if (t.version() != d.syncedVersion) d.posePending = true;
+      // own animation moves it; until then whatever reads its Bullet pose brings it along first. The push left
+      // every body's world pose worked out, and bodies are written parents first, so a pose no longer kept is
+      // one a body above this one moved (FollowTransform still compares versions).
+      if (!t.worldPoseKept()) d.posePending = true;
       continue;
     }
     bool awake = d.body->isActive();
