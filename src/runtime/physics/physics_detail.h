@@ -73,6 +73,9 @@ struct BodyData {
   int depth = 0;
   bool shapeDirty = true;
   bool awakeAtWrite = true;  // a body that just fell asleep still gets its last pose written
+  // A kinematic body whose transform may have ridden on a body written back after a step: Bullet has its pose at
+  // the next push (the next step pushes it anyway), or sooner when something reads it (FollowTransform).
+  bool posePending = false;
 };
 
 inline std::vector<Collider*> PartsOf(const BodyData& d) {
@@ -87,6 +90,9 @@ struct JointData {
   RigidBody* bodyB = nullptr;  // as made; a change of connectedBody remakes the joint
   bool attached = false;
 };
+
+// Gives a kinematic body whose pose is pending its transform's pose now.
+void FollowTransform(BodyData& data, const Transform& t);
 
 // Applies the settings of a body (mass, damping, gravity, kinematic flags) to its Bullet body.
 void ApplyBodySettings(RigidBody& body, float dt);

@@ -24,6 +24,7 @@ float BulletDamping(float drag, float dt) {
 
 namespace physics_detail {
 void ApplyBodySettings(RigidBody& rb, float dt) {
+  FollowTransform(*rb.data(), rb.transform());  // a kinematic body's sweep starts from its pose as it stands
   btRigidBody& b = *rb.data()->body;
   int flags = b.getCollisionFlags();
   if (rb.isKinematic()) {
@@ -120,6 +121,7 @@ void RigidBody::SetKinematic(bool kinematic) {
   b.setWorldTransform(pose);
   b.setInterpolationWorldTransform(pose);
   data_->syncedVersion = transform().version();
+  data_->posePending = false;
   physics_detail::ApplyBodySettings(*this, physics_detail::StepTime());
   if (!kinematic) {
     b.setLinearVelocity(ToBt(pendingVelocity()));
@@ -202,13 +204,15 @@ void RigidBody::AddTorque(Vec3 torque, ForceMode mode) {
 }
 
 Vec3 RigidBody::position() const {
-  if (data_) return FromBt(data_->body->getWorldTransform().getOrigin());
-  return transform().position();
+  if (!data_) return transform().position();
+  physics_detail::FollowTransform(*data_, transform());
+  return FromBt(data_->body->getWorldTransform().getOrigin());
 }
 
 Quat RigidBody::rotation() const {
-  if (data_) return FromBt(data_->body->getWorldTransform().getRotation());
-  return transform().rotation();
+  if (!data_) return transform().rotation();
+  physics_detail::FollowTransform(*data_, transform());
+  return FromBt(data_->body->getWorldTransform().getRotation());
 }
 
 namespace {
@@ -219,6 +223,7 @@ void Place(RigidBody& rb, physics_detail::BodyData* data, bool sweep) {
   // A swept kinematic body keeps its previous pose as the start of the sweep.
   if (!sweep) data->body->setInterpolationWorldTransform(pose);
   data->syncedVersion = rb.transform().version();
+  data->posePending = false;
   data->body->activate(true);
   // Not yet in Bullet's world (it joins at the next step) means no bounds to update.
   if (PhysicsWorld::Get().impl() && data->body->getBroadphaseHandle())

@@ -92,6 +92,15 @@ void SetWorldPose(Transform& t, const Vec3& position, const Quat& rotation) {
 
 }  // namespace
 
+void FollowTransform(BodyData& d, const Transform& t) {
+  if (!d.posePending) return;
+  d.posePending = false;
+  const uint64_t v = t.version();
+  if (v == d.syncedVersion) return;
+  d.body->setWorldTransform(WorldPose(t));  // swept from where the last step left it, as at the push
+  d.syncedVersion = v;
+}
+
 btTransform WorldPose(const Transform& t, const Vec3& localOffset) {
   Quat q = t.rotation();
   Vec3 p = t.position();
@@ -305,6 +314,7 @@ void WorldImpl::Refresh(float dt) {
 
 void WorldImpl::RebuildBodyShape(RigidBody& rb, const std::vector<Collider*>& parts) {
   BodyData& d = *rb.data_;
+  FollowTransform(d, rb.transform());  // it re-enters the broadphase bounded at its Bullet pose
   world.removeRigidBody(d.body.get());
   auto oldCompound = std::move(d.compound);  // freed after the body lets go of it
   btCollisionShape* shape = &emptyShape;
@@ -362,6 +372,7 @@ void WorldImpl::PushPoses() {
         body.activate(true);
       }
       d.syncedVersion = v;
+      d.posePending = false;
     }
     if (!b->isKinematic_) {
       btVector3 w = body.getAngularVelocity();
@@ -397,12 +408,11 @@ void WorldImpl::WriteBack() {
     BodyData& d = *b->data_;
     Transform& t = b->transform();
     if (b->isKinematic_) {
-      // Riding on a body just written: follow it now, swept from where the step left it.
-      uint64_t v = t.version();
-      if (v != d.syncedVersion) {
-        d.body->setWorldTransform(WorldPose(t));
-        d.syncedVersion = v;
-      }
+      // Riding on a body just written: it follows at the next push, which would push it again anyway once its
+      // own animation moves it; until then whatever reads its Bullet pose brings it along first. The push left
+      // every body's world pose worked out, and bodies are written parents first, so a pose no longer kept is
+      // one a body above this one moved (FollowTransform still compares versions).
+      if (!t.worldPoseKept()) d.posePending = true;
       continue;
     }
     bool awake = d.body->isActive();

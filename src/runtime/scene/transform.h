@@ -66,6 +66,9 @@ class Transform {
   // Bumped on every change of this pose or an ancestor's; lets physics tell code moves from its own writes.
   // Reading it does not work out the pose.
   uint64_t version() const { return worldStale_ ? StaleVersion() : worldVersion_; }
+  // Whether the world pose is kept as it stands: false once this pose or an ancestor's was set since it was
+  // last worked out.
+  bool worldPoseKept() const { return !worldStale_; }
 
  private:
   friend class SceneObject;

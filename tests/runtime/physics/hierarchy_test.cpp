@@ -1,6 +1,8 @@
 // Bodies in object hierarchies, switched on and off, cloned, read from scene files, and counted.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_fixture.h"
 #include "runtime/assets/instantiate.h"
 #include "runtime/assets/scene_file.h"
@@ -15,6 +17,7 @@ TEST(BodyHierarchy, KinematicChildOfAFlyingBodyKeepsItsPlace) {
   Scene s{world};
   rt::RigidBody* vehicle = s.Box("Vehicle", Vec3(0, 10, 0), Vec3(2, 1, 3), 50);
   vehicle->SetVelocity(Vec3(0, 4, 12));
+  vehicle->SetAngularVelocity(Vec3(0, 1.5f, 0.5f));
   rt::SceneObject* seat = s.Object("Seat", Vec3(0, 11, 0.5f), &vehicle->object());
   rt::SceneObject* bot = s.Object("Bot", Vec3(0, 11.5f, 0.5f), seat);
   auto* botBody = bot->AddComponent<rt::RigidBody>();
@@ -26,7 +29,9 @@ TEST(BodyHierarchy, KinematicChildOfAFlyingBodyKeepsItsPlace) {
     s.Steps(1);
     Vec3 expected = vehicle->transform().TransformPoint(Vec3(0, 1.5f, 0.5f));
     ASSERT_LT(rt::Distance(bot->transform.position(), expected), 1e-4f) << "step " << i;
+    // Read between steps, the body answers with the pose it rides to, not the one the step left it at.
     ASSERT_LT(rt::Distance(botBody->position(), expected), 1e-4f) << "step " << i;
+    ASSERT_GT(std::abs(glm::dot(botBody->rotation(), vehicle->transform().rotation())), 1 - 1e-5f) << "step " << i;
   }
   EXPECT_GT(vehicle->position().z, 8);
   EXPECT_LT(rt::Distance(bot->transform.localPosition(), Vec3(0, 0.5f, 0)), 1e-4f);
