@@ -230,21 +230,24 @@ void GlRenderer::EndFrame() {
 
   glDisable(GL_CULL_FACE);  // each pass culls only the shapes that can be
   glEnable(GL_BLEND);
-  // Alpha stays opaque in the picture, so screenshots carry no holes.
+  // Alpha adds up what covers a pixel; the sky fills the rest, so screenshots carry no holes.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   if (m.shadows) DrawShadows(m);
+  // The world is drawn multisampled over nothing at all (alpha 0): opaque things near to far, then what blends
+  // over them. Resolved, each pixel holds the world's colour weighted by how much of the pixel it covers, and
+  // that cover in alpha, so the sky goes in behind it at one sample a pixel, smooth edges and all, and the
+  // interface over both. A software rasteriser pays for every sample it tests, writes and blends: only the
+  // world needs them.
   target_->BindForDrawing();
-  glClearColor(0, 0, 0, 1);
+  glClearColor(0, 0, 0, 0);
   glDepthMask(GL_TRUE);  // a clear obeys the depth mask too
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  // Opaque things first, then the sky only where nothing opaque is (its pixels are not shaded twice), then
-  // what blends over both.
   DrawMeshes(m, false);
   DrawLines(m);
-  DrawSky(m);
   DrawMeshes(m, true);
-  DrawUi();
   target_->Resolve();
+  DrawSky(m);
+  DrawUi();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   drawn_ = true;
 }
@@ -282,10 +285,9 @@ void GlRenderer::DrawShadows(const Matrices& m) {
 }
 
 void GlRenderer::DrawSky(const Matrices& m) {
-  // At the far plane: it passes only where the depth buffer still holds its cleared value.
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
+  // Behind the world: it shows as much as the world leaves uncovered, and leaves the picture opaque.
+  glDisable(GL_DEPTH_TEST);
+  glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
   skyProgram_->Use();
   SetAtmosphere(*skyProgram_);
   skyProgram_->Set("uInverseViewProjection", glm::inverse(m.viewProjection));
@@ -293,7 +295,7 @@ void GlRenderer::DrawSky(const Matrices& m) {
   skyProgram_->Set("uLightColour", frame_.environment.lightColour);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDepthMask(GL_TRUE);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GlRenderer::SetMeshUniforms(GlProgram& p, const Matrices& m) const {
@@ -302,9 +304,11 @@ void GlRenderer::SetMeshUniforms(GlProgram& p, const Matrices& m) const {
   SetAtmosphere(p);
   p.Set("uViewProjection", m.viewProjection);
   p.Set("uLightDirection", glm::normalize(env.lightDirection));
-  p.Set("uLightColour", env.lightColour * env.lightIntensity);
-  p.Set("uAmbientSky", env.ambientSky);
-  p.Set("uAmbientGround", env.ambientGround);
+  // In linear light (gamma 2, as the shaders take it), once per frame rather than per pixel.
+  const glm::vec3 light = env.lightColour * env.lightIntensity;
+  p.Set("uLightColour", light * light);
+  p.Set("uAmbientSky", env.ambientSky * env.ambientSky);
+  p.Set("uAmbientGround", env.ambientGround * env.ambientGround);
   p.Set("uTime", frame_.time);
   if (!m.shadows) return;
   p.Set("uLightViewProjection", m.lightViewProjection);
@@ -333,14 +337,20 @@ void GlRenderer::DrawMeshes(const Matrices& m, bool translucent) {
     draws.push_back({&d, distance, distance > radius});
   }
   if (draws.empty()) return;
-  // Opaque shapes keep the scene's order: where two surfaces lie in one plane (a pad on the ground), the one
-  // drawn later shows, as designers place them. Translucent ones go far to near, so nearer glass and water
-  // blend over what is behind.
-  if (translucent)
+  // Translucent shapes go far to near, so nearer glass and water blend over what is behind. Opaque ones go near
+  // to far, so hidden pixels fail the depth test before they are shaded; they pass only when strictly nearer, and
+  // among shapes at one distance the later in the scene goes first, so where two surfaces meet in one plane the
+  // later one still shows, as designers place them.
+  if (translucent) {
     std::stable_sort(draws.begin(), draws.end(),
                      [](const Sorted& a, const Sorted& b) { return a.distance > b.distance; });
+  } else {
+    std::reverse(draws.begin(), draws.end());
+    std::stable_sort(draws.begin(), draws.end(),
+                     [](const Sorted& a, const Sorted& b) { return a.distance < b.distance; });
+  }
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  glDepthFunc(translucent ? GL_LEQUAL : GL_LESS);
   glDepthMask(translucent ? GL_FALSE : GL_TRUE);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -370,13 +380,15 @@ void GlRenderer::DrawMeshes(const Matrices& m, bool translucent) {
     const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
     glUniformMatrix4fv(model, 1, GL_FALSE, &d.model[0][0]);
     glUniformMatrix3fv(normal, 1, GL_FALSE, &normalMatrix[0][0]);
-    glUniform4fv(colour, 1, &d.colour.x);
+    const glm::vec4 surface(glm::vec3(d.colour) * glm::vec3(d.colour), d.colour.w);  // in linear light
+    glUniform4fv(colour, 1, &surface.x);
     const GpuMesh& g = MeshFor(d, m.pixelsPerMetre);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   }
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
 }
 

@@ -57,7 +57,7 @@ class GlRenderer final : public Renderer {
   GLuint lineVao_ = 0, lineVbo_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
-  int shadowSize_ = 2048;  // texels a side; the fit covers the shadowed slice of the view
+  int shadowSize_ = 2048;  // texels a side; the fit covers the shadowed slice of the view  // texels a side; the fit covers what receives shadows in view
   bool drawn_ = false;
 };
 

@@ -20,11 +20,13 @@ std::string Source(const char* body, std::initializer_list<const char*> defines)
   "uniform vec3 uSkyZenith;\n"                                                      \
   "uniform vec3 uFog;\n" /* start, end, strongest */                                \
   "uniform vec3 uCameraPosition;\n"                                                 \
+  /* Below the horizon it darkens a little; above, it climbs to the zenith as e^0.55, taken as sqrt(e) times  \
+     a quadratic (within 0.007 of it, without a log and an exp per pixel). */                                  \
   "vec3 Sky(vec3 dir) {\n"                                                          \
-  "  float e = clamp(dir.y, 0.0, 1.0);\n"                                           \
-  "  vec3 below = uSkyHorizon * 0.92;\n"                                            \
-  "  if (dir.y < 0.0) return mix(uSkyHorizon, below, clamp(-dir.y * 4.0, 0.0, 1.0));\n" \
-  "  return mix(uSkyHorizon, uSkyZenith, pow(e, 0.55));\n"                          \
+  "  float e = clamp(dir.y, 0.0, 1.0), t = 1.0 - e;\n"                              \
+  "  float rise = sqrt(e) * (1.0 - t * (0.005 + 0.135 * t));\n"                     \
+  "  vec3 low = mix(uSkyHorizon, uSkyHorizon * 0.92, clamp(-dir.y * 4.0, 0.0, 1.0));\n" \
+  "  return mix(low, uSkyZenith, rise);\n"                                          \
   "}\n"                                                                             \
   "vec3 FogAt(vec3 colour, vec3 dir, float away) {\n"                              \
   "  float f = clamp((away - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);\n" \
@@ -47,8 +49,11 @@ uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
 uniform vec3 uLightDirection;
 uniform float uTime;
+uniform vec3 uAmbientSky;     // linear light, from above
+uniform vec3 uAmbientGround;  // linear light, bounced from below
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vAmbient;
 #ifdef SHADOWS
 out vec4 vLight;
 #endif
@@ -73,6 +78,8 @@ void main() {
 #endif
   vWorld = world.xyz;
   vNormal = normal;
+  // The sky's and the ground's light change slowly over a surface: worked out per corner, not per pixel.
+  vAmbient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
 #ifdef SHADOWS
   // Pushing the lookup out along the normal keeps lit faces free of shadow acne.
   float slope = 1.0 - abs(dot(normal, uLightDirection));
@@ -87,12 +94,12 @@ void main() {
 const char* const kMeshFragment = RT_GLSL_ATMOSPHERE R"(
 in vec3 vWorld;
 in vec3 vNormal;
-uniform vec4 uColour;
+in vec3 vAmbient;
+// Colours that light multiplies come in linear light, worked out once per draw rather than per pixel.
+uniform vec4 uColour;  // linear rgb, alpha
 uniform float uTime;
 uniform vec3 uLightDirection;
-uniform vec3 uLightColour;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
+uniform vec3 uLightColour;  // linear
 out vec4 fragColour;
 
 // The highlight's power by repeated squaring: the same curve as pow(), without its log and exp per pixel.
@@ -126,8 +133,7 @@ float Shadow() {
   float z = p.z - 0.0005;
   float s = 0.25 * (texture(uShadowMap, vec3(p.xy - d, z)) + texture(uShadowMap, vec3(p.xy + d, z)) +
                     texture(uShadowMap, vec3(p.x - d.x, p.y + d.y, z)) +
-                    texture(uShadowMap, vec3(p.x + d.x, p.y - d.y, z)));
-  // Fade out towards the edge of the covered area instead of a hard border; nothing past its far end.
+                    texture(uShadowMap, vec3(p.x + d.x, p.y - d.y, z)));  // Fade out towards the edge of the covered area instead of a hard border; nothing past its far end.
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float inside = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0) * step(p.z, 1.0);
   return mix(1.0, s, inside);
@@ -152,14 +158,13 @@ void main() {
 #else
   const float gloss = 0.12;
 #endif
-  vec3 base = ToLinear(uColour.rgb);
-  float ndl = max(dot(n, l), 0.0);
+  float facingSun = dot(n, l);
+  float ndl = max(facingSun, 0.0);
   float shadow = Shadow();
-  vec3 ambient = mix(ToLinear(uAmbientGround), ToLinear(uAmbientSky), n.y * 0.5 + 0.5);
   vec3 h = normalize(l + v);
-  float specular = Shininess(max(dot(n, h), 0.0)) * gloss * shadow;
-  vec3 light = ToLinear(uLightColour);
-  vec3 lit = base * (ambient + light * ndl * shadow) + light * specular * step(0.0, ndl);
+  // No highlight on a side turned from the sun.
+  float specular = Shininess(max(dot(n, h), 0.0)) * gloss * step(0.0, facingSun);
+  vec3 lit = uColour.rgb * vAmbient + uLightColour * (shadow * (uColour.rgb * ndl + specular));
   float alpha = uColour.a;
 #ifdef WATER
   float facing = 1.0 - max(dot(n, v), 0.0), facing2 = facing * facing;
@@ -203,11 +208,12 @@ uniform vec3 uLightColour;
 out vec4 fragColour;
 void main() {
   vec3 dir = normalize(vDirection);
-  vec3 colour = Sky(dir);
-  // The sun's disc and its glow share one logarithm.
-  float logSun = log2(max(dot(dir, -uLightDirection), 1e-6));
-  colour += uLightColour * (exp2(900.0 * logSun) * 0.9 + exp2(24.0 * logSun) * 0.12);
-  fragColour = vec4(colour, 1.0);
+  float c = max(dot(dir, -uLightDirection), 0.0);
+  // The glow is c^24 by repeated squaring. The disc, c^900, shows only within a few degrees of the sun, where
+  // c^900 = exp(900 ln c) and ln c is 1 - c to a millionth: one exp2 and no log.
+  float c2 = c * c, c4 = c2 * c2, c8 = c4 * c4, c16 = c8 * c8;
+  float disc = exp2(1298.4 * (c - 1.0));  // 900 / ln 2
+  fragColour = vec4(Sky(dir) + uLightColour * (disc * 0.9 + c16 * c8 * 0.12), 1.0);
 }
 )";
 

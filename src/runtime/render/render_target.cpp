@@ -61,6 +61,8 @@ void RenderTarget::Resolve() const {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, readFbo_);
   glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, readFbo_);
+  glViewport(0, 0, size_.x, size_.y);
 }
 
 Image RenderTarget::Read() const {
@@ -76,8 +78,10 @@ void RenderTarget::BlitToScreen(glm::ivec2 screen) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, screen.x, screen.y);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (screen != size_) {  // the picture covers the whole window only at its own size
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT,
                     GL_LINEAR);
 }

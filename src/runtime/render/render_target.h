@@ -18,7 +18,8 @@ class RenderTarget {
   void Resize(glm::ivec2 size);
   glm::ivec2 size() const { return size_; }
   void BindForDrawing() const;
-  // Resolves the samples into the readable colour buffer.
+  // Resolves the samples into the readable colour buffer and leaves it bound for drawing on: what needs no
+  // samples of its own (the sky behind, the interface over) is drawn there, at one sample a pixel.
   void Resolve() const;
   Image Read() const;
   // Copies the resolved picture to the window, scaled to fit.
