@@ -4,6 +4,7 @@
 
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
+#include "runtime/loop/engine.h"
 
 namespace game {
 
@@ -12,7 +13,18 @@ constexpr int kPasses = 10;
 constexpr double kSecondsPerCamera = 2;
 }  // namespace
 
+CameraSystem::~CameraSystem() {
+  if (rt::Engine::HasCurrent()) rt::Engine::Current().RemoveSystem(&clearance_);
+}
+
 void CameraSystem::Awake() { instance = this; }
+
+void CameraSystem::OnEnable() {
+  rt::Engine::Current().RemoveSystem(&clearance_);  // never twice
+  rt::Engine::Current().AddSystem(&clearance_);
+}
+
+void CameraSystem::OnDisable() { rt::Engine::Current().RemoveSystem(&clearance_); }
 
 void CameraSystem::WarnNoCamera(int i) {
   if (warnedShort_) return;

@@ -1,7 +1,10 @@
 #pragma once
 // The level's camera rig: the in-air camera, a spare bot camera, and one camera per released bot, over which the
-// view cycles. The view is steered only by priorities, by switching camera objects on, and by targets.
+// view cycles. The view is steered only by priorities, by switching camera objects on, and by targets. While the
+// rig is on, no live camera sees what it frames through scenery.
 #include <vector>
+
+#include "cameras/camera_clearance.h"
 
 #include "runtime/camera/virtual_camera.h"
 #include "runtime/core/ref.h"
@@ -18,7 +21,10 @@ class CameraSystem : public rt::Component {
   rt::Ref<rt::VirtualCamera> bots_Cam;
   std::vector<rt::Ref<rt::VirtualCamera>> opticVirtualCameras;  // camera i follows tracked bot i
 
+  ~CameraSystem() override;
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Camera i follows and looks at `bot`; its priority and activity stay as they are.
   void SubscribeVirtualCameraToBot(rt::SceneObject* bot, int i);
@@ -33,6 +39,7 @@ class CameraSystem : public rt::Component {
   void WarnNoCamera(int i);
 
   bool warnedShort_ = false;  // more bots than cameras is told once per scene
+  CameraClearance clearance_;
 };
 
 }  // namespace game

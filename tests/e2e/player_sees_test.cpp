@@ -1,6 +1,7 @@
 // Every level of the build list played by the autopilot, watched as a player would: the steering hint at the
 // release, the praise text when a stack bot hops aboard, the flames when a pad boosts, the boarded stack bot
-// sitting upright, the gate's door swinging open.
+// sitting upright, the gate's door swinging open, and at the clear the bot on camera still on the landing pad,
+// seen along a clear line.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,13 +14,17 @@
 #include "bots/awesome_text.h"
 #include "bots/bot.h"
 #include "bots/stacky_bot.h"
+#include "flow/win_view.h"
 #include "feedback/door_mechanism.h"
 #include "flow/tutorial_activator.h"
 #include "game/scene_query.h"
 #include "launch/booster_trigger.h"
 #include "launch/vehicle.h"
+#include "runtime/camera/camera_brain.h"
 #include "runtime/core/log.h"
 #include "runtime/input/input.h"
+#include "runtime/physics/physics_query.h"
+#include "runtime/render/mesh_renderer.h"
 #include "runtime/ui/canvas.h"
 #include "support/temp_folder.h"
 
@@ -55,6 +60,12 @@ struct Seen {
   int pads = 0, padsTouched = 0;
   bool flamesShown = false;
   std::vector<std::string> doorsStillShut;
+  // The first frame of the win screen: the bot the live camera follows, and what a player sees of it.
+  bool cleared = false;
+  std::string followed;
+  bool followedOnPad = false;
+  std::string where;  // the bot's x and z, and the sand's
+  std::string sceneryInTheWay;
 };
 
 class Watcher {
@@ -89,6 +100,36 @@ class Watcher {
       const rt::Vec3 up = b->transform().up(), vehicleUp = game::Vehicle::instance->transform().up();
       if (glm::dot(up, vehicleUp) < 0.7f) ++seen.stackBotsUpsideDown;
     }
+    WatchTheClear();
+  }
+
+  // The moment the win screen shows: the live camera's bot lies over the pad, with no scenery before the lens.
+  void WatchTheClear() {
+    const game::WinView* win = game::WinView::instance.get();
+    if (seen.cleared || !win || !win->object().activeInHierarchy()) return;
+    seen.cleared = true;
+    const rt::CameraBrain* brain = scene_.FindObjectOfType<rt::CameraBrain>();
+    const rt::VirtualCamera* live = brain ? brain->activeVirtualCamera() : nullptr;
+    const rt::SceneObject* bot = live ? live->lookAt.get() : nullptr;
+    if (!bot) return;
+    seen.followed = bot->Path();
+    const rt::Vec3 at = bot->transform.position();
+    // The pad, and the run-out of sand past it that catches the sliding ragdolls.
+    std::ostringstream where;
+    where << "at x " << at.x << ", z " << at.z << "; the sand spans";
+    for (const char* part : {"Landing Zone/Pad", "Landing Zone/Run-out"}) {
+      const rt::SceneObject* sand = scene_.Find(part);
+      const rt::MeshRenderer* mesh = sand ? sand->GetComponent<rt::MeshRenderer>() : nullptr;
+      if (!mesh) continue;
+      const rt::Vec3 centre = sand->transform.position() + mesh->offset, half = mesh->size / 2.f;
+      seen.followedOnPad = seen.followedOnPad || (std::abs(at.x - centre.x) <= half.x && std::abs(at.z - centre.z) <= half.z);
+      where << " x " << centre.x - half.x << " to " << centre.x + half.x << ", z " << centre.z - half.z << " to "
+            << centre.z + half.z << ";";
+    }
+    seen.where = where.str();
+    const rt::Vec3 toLens = brain->output().position - at;
+    if (auto hit = rt::Raycast(at, toLens, glm::length(toLens), {rt::kStaticLayer, bot}); hit && hit->collider)
+      seen.sceneryInTheWay = hit->collider->object().Path();
   }
 
   void End() {
@@ -149,6 +190,11 @@ TEST_P(PlayerSees, EveryEffectTheLevelPromises) {
   }
   EXPECT_TRUE(s.flamesShown || s.padsTouched == 0) << s.scene << ": a pad boosted but no flame showed";
   EXPECT_TRUE(s.doorsStillShut.empty()) << s.scene << ": " << s.doorsStillShut.front() << " never opened";
+  if (s.cleared) {
+    EXPECT_TRUE(s.followedOnPad) << s.scene << ": at the clear the camera shows " << s.followed << " off the pad, "
+                                 << s.where;
+    EXPECT_EQ(s.sceneryInTheWay, "") << s.scene << ": at the clear the camera sees " << s.followed << " through scenery";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildList, PlayerSees, ::testing::ValuesIn(SceneIndices()));

@@ -381,16 +381,29 @@ def water(z0, z1, width=60, x=0, name="Water"):
     ], comps=[box([width, 2, length], center=[0, -1, 0], trigger=True)])
 
 
-def landing_zone(z, x=0, size=(16, 40), height=GROUND_TOP, office=None):
+# Ragdolls that land in the zone slide and tumble on, forward for up to some 50 units and a few to the side, before
+# the clear shows (4.5 s after the first of them enters). A run-out of the pad's colour catches them there, so the
+# bot the camera follows is still on sand at the clear. It starts where the water of a wet line ends (10 past the
+# zone's middle) and is wider than the zone by RUN_OUT_MARGIN on each side, within `x_limit` of the course's middle.
+PAD_RUN_OUT = 60
+RUN_OUT_MARGIN = 5
+
+
+def landing_zone(z, x=0, size=(16, 40), height=GROUND_TOP, office=None, run_out=PAD_RUN_OUT, x_limit=29.5):
     child = obj("Confetti", active=False, children=[
         obj("Flag %d" % i, [(-5 + 2.5 * i), 2, 0], comps=[mesh("Box", SHIRTS[i % len(SHIRTS)], [0.4, 4, 0.1])])
         for i in range(5)])
     if office:
         child = office
+    start, end = 10, size[1] / 2 + run_out
+    x0 = max(x - size[0] / 2 - RUN_OUT_MARGIN, -x_limit) - x
+    x1 = min(x + size[0] / 2 + RUN_OUT_MARGIN, x_limit) - x
     return obj("Landing Zone", [x, height + 1.2, z], tag="LandTrigger", comps=[
         box([size[0], 2.4, size[1]], trigger=True)], children=[
         child,
         obj("Pad", [0, -1.18, 0], comps=[mesh("Box", PALETTE["landing"], [size[0], 0.1, size[1]])]),
+        obj("Run-out", [round((x0 + x1) / 2, 4), -1.2, (start + end) / 2],
+            comps=[mesh("Box", PALETTE["landing"], [round(x1 - x0, 4), 0.06, end - start])]),
         obj("Ring", [0, -1.12, 0], comps=[mesh("Box", PALETTE["target"], [size[0] * 0.5, 0.1, size[1] * 0.5])]),
     ])
 
@@ -500,7 +513,7 @@ def scenery(z_end):
 
 def level(name, number_text, strength, course, land_z=None, boost_time=0.6, idle_bots=3, seats=None, water_range=None,
           first=False, land_x=0, office=None, ceiling=False, pickups=None, extra=None, boosts=(), destination_z=None,
-          pools=(), zone_size=(16, 40)):
+          pools=(), zone_size=(16, 40), run_out=PAD_RUN_OUT, x_limit=29.5):
     if land_z is None:
         # Ragdolls reach the ground some 25 units past the release and slide on; the zone catches them there.
         land_z = simulate_release(strength, boosts, boost_time, destination_z=destination_z) + 40
@@ -520,7 +533,7 @@ def level(name, number_text, strength, course, land_z=None, boost_time=0.6, idle
     if water_range:
         pools.append((-30, 30) + tuple(water_range))
     objects += course_floor(-40, land_z + 90, pools)
-    objects.append(landing_zone(land_z, land_x, size=zone_size, office=office))
+    objects.append(landing_zone(land_z, land_x, size=zone_size, office=office, run_out=run_out, x_limit=x_limit))
     objects.append(scenery(land_z + 40))
     if ceiling:
         objects.append(obj("Ceiling", [0, LOCK_HEIGHT + 6, 80], comps=[mesh("Box", PALETTE["ceiling"] + [0.35], [30, 0.5, 120])]))
@@ -655,7 +668,12 @@ def worker(name, pos, state):
     ], children=[strip(rig)])
 
 
-def office(floor_z0, length=70):
+OFFICE_LENGTH = 70
+OFFICE_WIDTH = 24
+OFFICE_BEHIND_RELEASE = 12  # the office floor starts this far before the release
+
+
+def office(floor_z0, length=OFFICE_LENGTH):
     """The office on its raised floor: workers, chairs and the controller that the landing zone shows."""
     chairs = []
     for i in range(4):
@@ -667,17 +685,22 @@ def office(floor_z0, length=70):
     workers = [worker("Worker %d" % i, [-7 + 14 * i, OFFICE_FLOOR, floor_z0 + 44], "Typing") for i in range(2)]
     return obj("Office", children=[
         obj("Floor", [0, OFFICE_FLOOR - 1.5, floor_z0 + length / 2], tag="Ground", comps=[
-            mesh("Box", [0.82, 0.8, 0.76], [24, 3, length]), box([24, 3, length])]),
-        solid_box("Back Wall", [0, OFFICE_FLOOR + 4, floor_z0 + length], [24, 8, 1], [0.9, 0.88, 0.8]),
-        solid_box("Wall L", [-12, OFFICE_FLOOR + 2, floor_z0 + length / 2], [0.5, 4, length], [0.9, 0.88, 0.8]),
-        solid_box("Wall R", [12, OFFICE_FLOOR + 2, floor_z0 + length / 2], [0.5, 4, length], [0.9, 0.88, 0.8]),
+            mesh("Box", [0.82, 0.8, 0.76], [OFFICE_WIDTH, 3, length]), box([OFFICE_WIDTH, 3, length])]),
+        solid_box("Back Wall", [0, OFFICE_FLOOR + 4, floor_z0 + length], [OFFICE_WIDTH, 8, 1], [0.9, 0.88, 0.8]),
+        solid_box("Wall L", [-OFFICE_WIDTH // 2, OFFICE_FLOOR + 2, floor_z0 + length / 2], [0.5, 4, length], [0.9, 0.88, 0.8]),
+        solid_box("Wall R", [OFFICE_WIDTH // 2, OFFICE_FLOOR + 2, floor_z0 + length / 2], [0.5, 4, length], [0.9, 0.88, 0.8]),
         obj("Chairs", children=chairs), obj("Desks", children=desks), obj("Workers", children=workers),
     ])
 
 
 def office_level(name, strength, idle_bots=3, course=(), **options):
     rz = simulate_release(strength, options.get("boosts", ()), options.get("boost_time", 0.6))
-    data = level(name, name, strength, list(course), land_z=rz + 20, idle_bots=idle_bots, **options)
+    land_z = rz + 20
+    # In the office the run-out ends at the walls.
+    back_wall = rz - OFFICE_BEHIND_RELEASE + OFFICE_LENGTH - 0.5
+    run_out = back_wall - (land_z + options.get("zone_size", (16, 40))[1] / 2)
+    data = level(name, name, strength, list(course), land_z=land_z, idle_bots=idle_bots, run_out=run_out,
+                 x_limit=OFFICE_WIDTH / 2 - 0.25, **options)
     objs = data["objects"]
     zone = next(o for o in objs if o["name"] == "Landing Zone")
     # The office controller is the landing zone's first child: the first bot in shows it.
@@ -691,7 +714,7 @@ def office_level(name, strength, idle_bots=3, course=(), **options):
         if o.get("prefab") == "bot":
             o["components"] = [comp("HandleOfficeTimeSituation", bot=o["name"], rb=o["name"] + "/Armature/Hips",
                                     curve=[[0, 0], [0.5, 1.2], [1, 0]], jumpDuration=1.0)]
-    objs.append(office(rz - 12))
+    objs.append(office(rz - OFFICE_BEHIND_RELEASE))
     for c in objs[-1]["children"][4]["children"]:
         c["children"].append(obj("Seat", [0, 0.1, 0]))
     return data

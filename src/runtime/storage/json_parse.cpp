@@ -105,10 +105,11 @@ class BoundedBuilder {
       const Frame& frame = stack_[i];
       // An array below the top holds the value being read as its last element; the top one is about to get it.
       const bool top = i + 1 == stack_.size();
+      pointer += '/';  // appended piece by piece: GCC 12 warns falsely about a joined temporary in Release
       if (frame.container->is_array())
-        pointer += "/" + std::to_string(frame.container->size() - (top ? 0 : 1));
+        pointer += std::to_string(frame.container->size() - (top ? 0 : 1));
       else
-        pointer += "/" + PointerToken(frame.key);
+        pointer += PointerToken(frame.key);
     }
     constexpr std::size_t kKept = 120;
     if (pointer.size() <= 2 * kKept + 4) return pointer;

@@ -9,8 +9,13 @@ namespace fs = std::filesystem;
 std::optional<fs::path> MoveAside(const fs::path& file, std::string_view tag, std::string& error) {
   std::error_code ec;
   for (int n = 1;; ++n) {
+    // Piece by piece: GCC 12 warns falsely about the inlined copies of a joined temporary in Release.
+    std::string suffix = ".";
+    suffix += tag;
+    suffix += '-';
+    suffix += std::to_string(n);
     fs::path aside = file;
-    aside += "." + std::string(tag) + "-" + std::to_string(n);
+    aside += suffix;
     if (fs::exists(fs::symlink_status(aside, ec))) continue;
     fs::rename(file, aside, ec);
     if (ec) {

@@ -1,0 +1,19 @@
+#pragma once
+// Keeps each live camera's view of what it frames clear of scenery. Where something solid lies between a camera
+// and the point it frames, the camera is pulled in front of it, never into it; once the line is clear again the
+// camera's own follow damping eases it back out to its place.
+#include "runtime/camera/virtual_camera.h"
+#include "runtime/loop/engine.h"
+
+class CameraClearance : public rt::EngineSystem {
+ public:
+  static constexpr float kLensRadius = 0.3f;  // the room a camera keeps from any surface
+
+  // After the targets have moved and before the camera brain shows a camera.
+  int order() const override { return -101; }
+  void LateWork(float dt) override;
+
+  // Moves `camera` (already updated this frame) in front of whatever lies between it and its look-at target,
+  // turned to the point it frames.
+  static void Clear(rt::VirtualCamera& camera);
+};

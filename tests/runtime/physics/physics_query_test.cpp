@@ -1,0 +1,107 @@
+// Rays and moving spheres asked of the world between steps: the closest shape met, by layer, past what they
+// start inside.
+#include "runtime/physics/physics_query.h"
+
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+
+namespace {
+using namespace physics_test;
+using rt::Vec3;
+
+constexpr Vec3 kAlongZ{0, 0, 1};
+
+// A wall whose near face stands at z = 4.5, and further along a second one at z = 9.5.
+struct Corridor {
+  testing_support::TestWorld world;
+  Scene s{world};
+  rt::BoxCollider* near = s.Wall("Near", Vec3(0, 0, 5), Vec3(4, 4, 1));
+  rt::BoxCollider* far = s.Wall("Far", Vec3(0, 0, 10), Vec3(4, 4, 1));
+};
+
+TEST(PhysicsQuery, RayAndSphereStopAtTheClosestFaceAndNameItsCollider) {
+  Corridor c;
+  c.s.Steps(1);
+  auto ray = rt::Raycast(Vec3(0, 0, 0), kAlongZ * 3.f, 20);  // the direction's length does not matter
+  ASSERT_TRUE(ray);
+  EXPECT_EQ(ray->collider, c.near);
+  EXPECT_NEAR(ray->distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(ray->point.z, 4.5f, 1e-3f);
+  EXPECT_NEAR(ray->normal.z, -1.f, 1e-3f);
+
+  auto sphere = rt::SphereCast(Vec3(0, 0, 0), 0.5f, kAlongZ, 20);
+  ASSERT_TRUE(sphere);
+  EXPECT_EQ(sphere->collider, c.near);
+  EXPECT_NEAR(sphere->distance, 4.0f, 0.02f);  // the centre stops a radius short of the face
+  EXPECT_NEAR(sphere->point.z, 4.5f, 0.02f);
+
+  EXPECT_FALSE(rt::Raycast(Vec3(0, 0, 0), kAlongZ, 4));         // short of the wall
+  EXPECT_FALSE(rt::Raycast(Vec3(0, 0, 0), -kAlongZ, 20));       // the other way
+  EXPECT_FALSE(rt::SphereCast(Vec3(3, 0, 0), 0.5f, kAlongZ, 20));  // beside both walls
+  EXPECT_FALSE(rt::Raycast(Vec3(0, 0, 0), Vec3(0), 20));        // no direction
+}
+
+TEST(PhysicsQuery, AQueryThatStartsInsideAShapeLooksPastIt) {
+  Corridor c;
+  c.s.Steps(1);
+  for (float radius : {0.f, 0.5f}) {
+    auto hit = radius > 0 ? rt::SphereCast(Vec3(0, 0, 5), radius, kAlongZ, 20) : rt::Raycast(Vec3(0, 0, 5), kAlongZ, 20);
+    ASSERT_TRUE(hit) << radius;
+    EXPECT_EQ(hit->collider, c.far) << radius;
+  }
+  // A sphere that only grazes the near wall at its start is inside it too.
+  auto grazing = rt::SphereCast(Vec3(0, 0, 4.2f), 0.5f, kAlongZ, 20);
+  ASSERT_TRUE(grazing);
+  EXPECT_EQ(grazing->collider, c.far);
+}
+
+TEST(PhysicsQuery, LayersChooseWhatIsMetAndTheIgnoredObjectIsPassedThrough) {
+  testing_support::TestWorld world;
+  Scene s{world};
+  rt::BoxCollider* trigger = s.Wall("Zone", Vec3(0, 0, 2), Vec3(4, 4, 0.5f), true);
+  rt::RigidBody* dynamic = s.Box("Crate", Vec3(0, 0, 4), Vec3(4, 4, 0.5f));
+  dynamic->SetUseGravity(false);
+  rt::RigidBody* kinematic = s.Box("Lift", Vec3(0, 0, 6), Vec3(4, 4, 0.5f));
+  kinematic->SetKinematic(true);
+  rt::SceneObject* liftChild = s.Object("Lift Rider", Vec3(0, 0, 6), &kinematic->object());
+  rt::BoxCollider* wall = s.Wall("Wall", Vec3(0, 0, 8), Vec3(4, 4, 0.5f));
+  s.Steps(1);
+
+  auto first = [](uint32_t layers, const rt::SceneObject* ignore = nullptr) -> std::string {
+    auto hit = rt::Raycast(Vec3(0, 0, 0), kAlongZ, 20, {layers, ignore});
+    return hit && hit->collider ? hit->collider->object().name.str() : "";
+  };
+  EXPECT_EQ(first(rt::kSceneryLayers), "Lift");  // the default: static and kinematic, no triggers, no crates
+  EXPECT_EQ(first(rt::kStaticLayer), "Wall");
+  EXPECT_EQ(first(rt::kTriggerLayer), "Zone");
+  EXPECT_EQ(first(rt::kDynamicLayer | rt::kStaticLayer), "Crate");
+  EXPECT_EQ(first(rt::kSceneryLayers, &kinematic->object()), "Wall");
+  EXPECT_EQ(first(rt::kSceneryLayers, liftChild), "Wall");  // the body the ignored object rides on
+  EXPECT_EQ(first(rt::kSceneryLayers, &wall->object()), "Lift");
+  EXPECT_EQ(first(0), "");
+  (void)trigger;
+}
+
+TEST(PhysicsQuery, APartOfABodyMadeOfSeveralShapesIsNamed) {
+  testing_support::TestWorld world;
+  Scene s{world};
+  rt::SceneObject* cart = s.Object("Cart", Vec3(0, 0, 5));
+  auto* body = cart->AddComponent<rt::RigidBody>();
+  body->SetKinematic(true);
+  s.Object("Left", Vec3(-2, 0, 5), cart)->AddComponent<rt::BoxCollider>();
+  rt::BoxCollider* right = s.Object("Right", Vec3(2, 0, 5), cart)->AddComponent<rt::BoxCollider>();
+  s.Steps(1);
+  auto hit = rt::SphereCast(Vec3(2, 0, 0), 0.2f, kAlongZ, 20);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, right);
+  EXPECT_NEAR(hit->distance, 4.3f, 0.02f);
+}
+
+TEST(PhysicsQuery, WithoutAWorldNothingIsMet) {
+  testing_support::TestWorld world;
+  EXPECT_FALSE(rt::Raycast(Vec3(0, 0, 0), kAlongZ, 20));
+  EXPECT_FALSE(rt::SphereCast(Vec3(0, 0, 0), 0.5f, kAlongZ, 20));
+}
+
+}  // namespace
