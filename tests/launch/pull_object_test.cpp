@@ -32,7 +32,6 @@ class Slingshot : public testing::Test {
     start = scene.vehicleObject->transform.position();
   }
 
-  launch_testing::CleanPhysics physics;
   TestWorld world;
   LaunchScene scene;
   ReleaseListener* listener = nullptr;

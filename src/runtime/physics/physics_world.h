@@ -62,6 +62,7 @@ class PhysicsWorld : public EngineSystem {
   void Release();
 
  private:
+  friend struct PhysicsState;  // the running engine's one world
   PhysicsWorld() = default;
   void Register();
   void FreeIfUnused();
