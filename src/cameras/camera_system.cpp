@@ -4,6 +4,7 @@
 
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
+#include "runtime/loop/said_once.h"
 
 namespace {
 constexpr int kPasses = 10;
@@ -13,8 +14,7 @@ constexpr double kSecondsPerCamera = 2;
 void CameraSystem::Awake() { instance = this; }
 
 void CameraSystem::WarnNoCamera(int i) {
-  if (warnedShort_) return;
-  warnedShort_ = true;
+  if (!rt::SaidOnce::ThisScene("CameraSystem: more bots than optic cameras")) return;
   rt::Log::Warning("CameraSystem: no optic virtual camera " + std::to_string(i) + " (" +
                        std::to_string(opticVirtualCameras.size()) + " in the scene); bots past the cameras get none",
                    &object());
