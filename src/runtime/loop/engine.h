@@ -9,6 +9,7 @@
 #include "runtime/loop/engine_state.h"
 #include "runtime/loop/frame_times.h"
 #include "runtime/loop/scheduler.h"
+#include "runtime/loop/system_order.h"
 #include "runtime/scene/scene.h"
 
 namespace rt {
@@ -17,7 +18,7 @@ namespace rt {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual int order() const { return 0; }  // lower runs first within a phase
+  virtual SystemOrder order() const { return SystemOrder::Default; }  // its rank within each phase
   virtual void FixedStep(float /*dt*/) {}  // after the fixed-step callbacks (physics lives here)
   virtual void Tweens(float /*dt*/) {}
   virtual void LateWork(float /*dt*/) {}

@@ -19,7 +19,7 @@ namespace {
 
 class UISystem : public EngineSystem {
  public:
-  int order() const override { return 100; }  // after cameras and ropes: the interface is drawn last
+  SystemOrder order() const override { return SystemOrder::Interface; }
   void LateWork(float) override {
     UI::Layout();
     UI::RoutePointer();
