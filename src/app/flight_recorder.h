@@ -35,7 +35,7 @@ class FlightRecorder : public rt::EngineSystem {
   const FlightLog& log() const { return log_; }
   bool finished() const { return finished_; }
 
-  int order() const override { return 500; }  // after the physics step has moved the bodies
+  rt::SystemOrder order() const override { return rt::SystemOrder::Recorder; }
   void FixedStep(float dt) override;
   void SceneLoaded(rt::Scene& scene) override;
 

@@ -27,12 +27,12 @@ bool GameSession::Boot(const Options& options, const char* executable, bool head
     error = "cannot find the assets folder (set --assets DIR or SLINGSHOT_ASSETS)";
     return false;
   }
-  rt::AudioClipNames::SetAssetRoot(rt::AssetFolder::Path().parent_path());
   rt::Random::InitState(options.seed);
   // The built-in clip set is made once at start, so no level load pays for it.
   rt::SynthClips::Shared();
 
   engine_ = std::make_unique<rt::Engine>();
+  rt::AudioClipNames::SetAssetRoot(rt::AssetFolder::Path().parent_path());
   // Headless runs follow game time exactly; a window plays through the default device.
   rt::AudioDeviceDesc audio;
   audio.mode = headless ? rt::AudioDeviceDesc::Mode::Null : rt::AudioDeviceDesc::Mode::Auto;

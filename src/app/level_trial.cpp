@@ -41,8 +41,6 @@ class TrialWatch : public rt::Component {
 };
 
 bool BootSession(const LevelTrial& trial, GameSession& session, std::string& error) {
-  // Gravity is global and outlives sessions; a trial starts from the world's own.
-  rt::Physics::SetGravity(rt::Physics::kDefaultGravity);
   if (!session.Boot(trial.options, trial.executable, true, error)) return false;
   rt::Log::SetStderrEnabled(false);
   return true;
@@ -93,11 +91,8 @@ bool LevelTrial::Look(Sight& sight, std::string& error) const {
 
 bool LevelTrial::Play(rt::InputSource& hand, TrialResult& result, std::string& error) const {
   GameSession session;
-  rt::Input::SetSource(&hand);
-  struct SourceReset {
-    ~SourceReset() { rt::Input::SetSource(nullptr); }
-  } resetSource;
   if (!Boot(*this, session, error)) return false;
+  rt::Input::SetSource(&hand);  // the session's engine owns the input: the hand goes with it
   auto* watch = session.engine().persistentScene().CreateObject("Trial Watch")->AddComponent<TrialWatch>();
   double releasedAt = -1;
   while (!watch->cleared && !watch->failed) {

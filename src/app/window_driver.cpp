@@ -4,6 +4,7 @@
 
 #include "app/game_session.h"
 #include "app/stop_signal.h"
+#include "runtime/loop/engine.h"
 #include "runtime/loop/time.h"
 #include "runtime/services/review_client.h"
 #include "runtime/ui/ui_rect.h"
@@ -46,7 +47,7 @@ WindowDriver::WindowDriver(const WindowDriverOptions& options)
 }
 
 WindowDriver::~WindowDriver() {
-  if (rt::Input::source() == &input_) rt::Input::SetSource(previousSource_);
+  if (rt::Engine::HasCurrent() && rt::Input::source() == &input_) rt::Input::SetSource(previousSource_);
 }
 
 bool WindowDriver::Poll() {

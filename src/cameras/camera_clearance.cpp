@@ -2,6 +2,8 @@
 
 #include "runtime/physics/physics_query.h"
 
+namespace game {
+
 void CameraClearance::LateWork(float dt) {
   for (const rt::Ref<rt::VirtualCamera>& live : rt::VirtualCamera::Live()) {
     rt::VirtualCamera* camera = live.get();
@@ -31,3 +33,5 @@ void CameraClearance::Clear(rt::VirtualCamera& camera) {
   rt::Vec3 toAim = target->transform.position() + camera.trackedObjectOffset - pulled;
   if (glm::length(toAim) > 1e-3f) camera.transform().SetRotation(rt::LookRotation(toAim));
 }
+
+}  // namespace game

@@ -5,15 +5,19 @@
 #include "runtime/camera/virtual_camera.h"
 #include "runtime/loop/engine.h"
 
+namespace game {
+
 class CameraClearance : public rt::EngineSystem {
  public:
   static constexpr float kLensRadius = 0.3f;  // the room a camera keeps from any surface
 
   // After the targets have moved and before the camera brain shows a camera.
-  int order() const override { return -101; }
+  rt::SystemOrder order() const override { return rt::SystemOrder::BeforeCameraBrain; }
   void LateWork(float dt) override;
 
   // Moves `camera` (already updated this frame) in front of whatever lies between it and its look-at target,
   // turned to the point it frames.
   static void Clear(rt::VirtualCamera& camera);
 };
+
+}  // namespace game

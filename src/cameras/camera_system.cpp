@@ -5,6 +5,7 @@
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 #include "runtime/loop/engine.h"
+#include "runtime/loop/said_once.h"
 
 namespace game {
 
@@ -27,8 +28,7 @@ void CameraSystem::OnEnable() {
 void CameraSystem::OnDisable() { rt::Engine::Current().RemoveSystem(&clearance_); }
 
 void CameraSystem::WarnNoCamera(int i) {
-  if (warnedShort_) return;
-  warnedShort_ = true;
+  if (!rt::SaidOnce::ThisScene("CameraSystem: more bots than optic cameras")) return;
   rt::Log::Warning("CameraSystem: no optic virtual camera " + std::to_string(i) + " (" +
                        std::to_string(opticVirtualCameras.size()) + " in the scene); bots past the cameras get none",
                    &object());

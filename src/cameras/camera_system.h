@@ -36,9 +36,8 @@ class CameraSystem : public rt::Component {
 
  private:
   rt::VirtualCamera* Optic(int i);  // null, with the one warning, when there is no such camera
-  void WarnNoCamera(int i);
+  void WarnNoCamera(int i);  // more bots than cameras is told once per scene
 
-  bool warnedShort_ = false;  // more bots than cameras is told once per scene
   CameraClearance clearance_;
 };
 

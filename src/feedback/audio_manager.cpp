@@ -7,6 +7,7 @@
 #include "runtime/core/log.h"
 #include "runtime/core/random.h"
 #include "runtime/input/input.h"
+#include "runtime/loop/said_once.h"
 #include "runtime/storage/key_value_store.h"
 
 namespace game {
@@ -46,7 +47,8 @@ const rt::AudioClipPtr* AudioManager::Clip(const std::vector<rt::AudioClipPtr>& 
   if (index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)])
     return &list[static_cast<size_t>(index)];
   std::string what = std::string(listName) + " has no clip at index " + std::to_string(index);
-  if (warned_.insert(what).second) rt::Log::Warning("AudioManager: " + what + "; that sound is not played", &object());
+  if (rt::SaidOnce::ThisScene("AudioManager: " + what))
+    rt::Log::Warning("AudioManager: " + what + "; that sound is not played", &object());
   return nullptr;
 }
 
@@ -57,7 +59,8 @@ void AudioManager::OneShot(int index, float volumeScale) {
 void AudioManager::PlayAudio(int audioID) {
   if (!audioEnabled_) return;
   if (!audioSource) {
-    if (warned_.insert("audioSource").second) rt::Log::Error("AudioManager: audioSource is not set", &object());
+    if (rt::SaidOnce::ThisScene("AudioManager: audioSource"))
+      rt::Log::Error("AudioManager: audioSource is not set", &object());
     if (audioID == CueNumber(AudioCue::launch)) rt::Haptics::Play(rt::Haptics::Kind::LightImpact);
     if (audioID == CueNumber(AudioCue::chime)) rt::Haptics::Play(rt::Haptics::Kind::HeavyImpact);
     return;
@@ -118,7 +121,8 @@ void AudioManager::PlayAudio() {
   const int a = rt::Random::Range(0, 6);
   const float pitch = rt::Random::Range(0.95f, 1.05f);
   if (!audioSource) {
-    if (warned_.insert("audioSource").second) rt::Log::Error("AudioManager: audioSource is not set", &object());
+    if (rt::SaidOnce::ThisScene("AudioManager: audioSource"))
+      rt::Log::Error("AudioManager: audioSource is not set", &object());
     return;
   }
   audioSource->SetVolume(1);

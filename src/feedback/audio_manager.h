@@ -51,7 +51,6 @@ class AudioManager : public rt::Component {
   void OneShot(int index, float volumeScale);
 
   bool audioEnabled_ = false;
-  std::set<std::string> warned_;  // each missing clip is reported once per scene
 };
 
 }  // namespace game

@@ -1,10 +1,7 @@
 #include "game/manager_lookup.h"
 
-#include <set>
-#include <utility>
-
 #include "runtime/assets/registry.h"
-#include "runtime/loop/engine.h"
+#include "runtime/loop/said_once.h"
 
 namespace game {
 namespace {
@@ -26,17 +23,8 @@ std::string RegisteredName(std::type_index type) {
 }
 
 bool FirstMissOfManager(const std::string& managerName, const std::string& callerType) {
-  // A manager missed every frame would flood the log; each new scene (or engine) may miss it anew.
-  static std::set<std::pair<std::string, std::string>> said;
-  static std::pair<uint64_t, int> scene{0, -1};
-  const bool running = rt::Engine::HasCurrent();
-  const std::pair<uint64_t, int> now{running ? rt::Engine::Current().serial() : 0,
-                                     running ? rt::Engine::Current().loadCount() : -1};
-  if (now != scene) {
-    said.clear();
-    scene = now;
-  }
-  return said.emplace(managerName, callerType).second;
+  // A manager missed every frame would flood the log; each new scene may miss it anew.
+  return rt::SaidOnce::ThisScene("missing manager " + managerName + " for " + callerType);
 }
 
 }  // namespace game

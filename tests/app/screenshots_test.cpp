@@ -22,10 +22,7 @@ class ScreenshotsTest : public ::testing::Test {
     fs::remove_all(folder);
     fs::create_directories(folder);
   }
-  void TearDown() override {
-    fs::remove_all(folder);
-    rt::UI::SetScreenSize(rt::UI::defaultScreenSize());
-  }
+  void TearDown() override { fs::remove_all(folder); }
   fs::path folder;
 };
 

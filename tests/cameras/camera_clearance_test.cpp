@@ -9,6 +9,7 @@
 #include "runtime/physics/box_collider.h"
 #include "support/test_world.h"
 
+namespace game {
 namespace {
 using rt::Vec3;
 
@@ -87,3 +88,4 @@ TEST(CameraClearance, TheTargetMovingBehindAWallBringsTheCameraInAtOnce) {
 }
 
 }  // namespace
+}  // namespace game

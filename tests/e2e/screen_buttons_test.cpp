@@ -42,17 +42,13 @@ class ScreenButtons : public ::testing::Test {
   void SetUp() override {
     rt::DataFolder::Set(data.path() / "data");
     ASSERT_TRUE(rt::KeyValueStore::Open(data.path() / "store.sqlite"));
-    rt::AnalyticsClient::Reset();
-    rt::AnalyticsClient::SetOutboxPath(data.path() / "outbox.jsonl");
     previousAssets = rt::AssetFolder::Path();
     rt::AssetFolder::Set(fs::path(SLINGSHOT_SOURCE_DIR) / "assets");
     ASSERT_TRUE(rt::LoadBuildList(rt::AssetFolder::Path() / "build_list.json", entries).ok);
   }
   void TearDown() override {
-    rt::UI::SetScreenSize(rt::UI::defaultScreenSize());
     rt::AssetFolder::Set(previousAssets);
     rt::KeyValueStore::Close();
-    rt::AnalyticsClient::Reset();
     rt::DataFolder::Set({});
   }
 

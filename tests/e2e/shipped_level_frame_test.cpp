@@ -83,7 +83,6 @@ TEST(ShippedLevelFrame, ShowsSkyTheCourseTheVehicleAndTheLevelLabel) {
       }
     EXPECT_GT(ink, 30) << "text pixels of '" << label->text << "' in " << rect.min.x << "," << rect.min.y << " - "
                        << rect.max.x << "," << rect.max.y;
-    UI::SetScreenSize(UI::defaultScreenSize());
   }
   AssetFolder::Set(previousAssets);
   KeyValueStore::Close();

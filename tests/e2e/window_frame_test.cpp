@@ -65,7 +65,6 @@ class WindowFrameTest : public ::testing::Test {
     t->alignment = TextAlignment::TopLeft;
     t->color = {0.05f, 0.05f, 0.08f, 1};
   }
-  void TearDown() override { UI::SetScreenSize(UI::defaultScreenSize()); }
 
   TestWorld world;
   Camera* camera = nullptr;

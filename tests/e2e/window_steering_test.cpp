@@ -115,7 +115,6 @@ float SteeredX(glm::ivec2 window) {
     }
   }
   rt::Input::SetSource(nullptr);
-  rt::UI::SetScreenSize(rt::UI::defaultScreenSize());
   session.Shutdown();
   rt::Log::SetStderrEnabled(true);
   return x;

@@ -104,15 +104,12 @@ std::string Describe(const rt::StoreEvent& e) {
 void FlowFixture::SetUp() {
   rt::DataFolder::Set(folder / "data");
   ASSERT_TRUE(rt::KeyValueStore::Open(folder / "store.sqlite"));
-  rt::AnalyticsClient::Reset();
-  rt::AnalyticsClient::SetOutboxPath(folder / "outbox.jsonl");
 }
 
 void FlowFixture::TearDown() {
   world.reset();
   if (storeObserver >= 0) rt::KeyValueStore::RemoveObserver(storeObserver);
   rt::KeyValueStore::Close();
-  rt::AnalyticsClient::Reset();
   rt::DataFolder::Set({});
 }
 
@@ -121,6 +118,7 @@ void FlowFixture::Boot(int sceneCount) {
     storeObserver = rt::KeyValueStore::AddObserver([this](const rt::StoreEvent& e) { storeLog.push_back(Describe(e)); });
   storeLog.clear();
   world = std::make_unique<testing_support::TestWorld>();
+  rt::AnalyticsClient::SetOutboxPath(folder / "outbox.jsonl");
   std::vector<rt::SceneEntry> list{{"Boot", BootScene}};
   for (int i = 1; i < sceneCount; ++i) list.push_back({"Level" + std::to_string(i), LevelScene});
   world->engine().SetBuildList(std::move(list));
@@ -131,8 +129,6 @@ void FlowFixture::Boot(int sceneCount) {
 void FlowFixture::Restart(int sceneCount) {
   world.reset();
   ASSERT_TRUE(rt::KeyValueStore::Close());
-  rt::AnalyticsClient::Reset();
-  rt::AnalyticsClient::SetOutboxPath(folder / "outbox.jsonl");
   ASSERT_TRUE(rt::KeyValueStore::Open(folder / "store.sqlite"));
   Boot(sceneCount);
 }

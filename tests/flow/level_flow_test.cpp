@@ -141,8 +141,9 @@ TEST_F(LevelFlowTest, EveryLevelStartsAtNormalSpeedAndGravity) {
 TEST_F(LevelFlowTest, GameManagerReadsTheBalancesAndAsksForSixtyFrames) {
   Stored(2, 1);
   KeyValueStore::SetInt("MoneyCount", 120);
-  rt::Time::SetTargetFrameRate(30);
   Boot();
+  rt::Time::SetTargetFrameRate(30);
+  Press("InGameCanvas/RestartButton");  // the manager of the reloaded scene asks again
   ASSERT_TRUE(GameManager::instance);
   EXPECT_EQ(GameManager::instance->Coins, 120);
   EXPECT_EQ(GameManager::instance->Gems, 0);

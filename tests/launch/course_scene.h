@@ -74,7 +74,6 @@ class CourseScene {
     return done();
   }
 
-  CleanPhysics clean;
   testing_support::TestWorld world;
   rt::HapticsRecorder haptics;
   LaunchScene launch;

@@ -157,14 +157,4 @@ void Release(testing_support::TestWorld& world, rt::Vec2 at) {
   world.Frame();
 }
 
-CleanPhysics::CleanPhysics() {
-  rt::Physics::SetGravity(rt::Vec3(0, -9.81f, 0));
-  rt::Time::SetTimeScale(1);
-}
-
-CleanPhysics::~CleanPhysics() {
-  rt::Physics::SetGravity(rt::Vec3(0, -9.81f, 0));
-  rt::Time::SetTimeScale(1);
-}
-
 }  // namespace testing_support

@@ -84,10 +84,4 @@ void Press(testing_support::TestWorld& world, rt::Vec2 at);
 void MoveTo(testing_support::TestWorld& world, rt::Vec2 at);
 void Release(testing_support::TestWorld& world, rt::Vec2 at);
 
-// Puts gravity and time scale back as a level starts them, before and after each test.
-struct CleanPhysics {
-  CleanPhysics();
-  ~CleanPhysics();
-};
-
 }  // namespace testing_support

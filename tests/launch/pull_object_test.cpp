@@ -32,7 +32,6 @@ class Slingshot : public testing::Test {
     start = scene.vehicleObject->transform.position();
   }
 
-  testing_support::CleanPhysics physics;
   TestWorld world;
   LaunchScene scene;
   ReleaseListener* listener = nullptr;

@@ -37,7 +37,6 @@ class Launch : public testing::Test {
     Release(world, {300, 500 - pixels});
   }
 
-  testing_support::CleanPhysics physics;
   TestWorld world;
   LaunchScene scene;
   StepCounter* steps = nullptr;

@@ -14,6 +14,7 @@
 #include "runtime/storage/data_folder.h"
 #include "runtime/storage/json_file.h"
 #include "runtime/storage/key_value_store.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(DiskFaultTest, AFullDiskKeepsTheValuesAndTheOldFilesAndTheNextSaveWritesT
 // The outbox's last page has room for a few lines more: the append that runs past it is cut short.
 TEST_F(DiskFaultTest, AFullDiskLeavesTheOutboxInWholeLinesAndSendsEachEventOnce) {
   const fs::path outbox = disk.path() / "outbox.jsonl";
-  rt::AnalyticsClient::Reset();
+  testing_support::TestWorld world;  // a fresh run
   rt::AnalyticsClient::SetOutboxPath(outbox);
   rt::AnalyticsClient::Initialize();
   rt::AnalyticsClient::NewDesignEvent("before");
@@ -116,7 +117,6 @@ TEST_F(DiskFaultTest, AFullDiskLeavesTheOutboxInWholeLinesAndSendsEachEventOnce)
     EXPECT_EQ(event["seq"], ++seq) << "an event written twice or lost";
   }
   EXPECT_EQ(seq, sent + 2);
-  rt::AnalyticsClient::Reset();
 }
 
 struct FaultCase {

@@ -13,18 +13,14 @@ namespace testing_support {
 
 class TestWorld {
  public:
+  // A fresh engine brings fresh runtime state (time, input, physics, interface...): nothing to reset by hand.
   explicit TestWorld(rt::EngineConfig config = {}) : engine_(std::make_unique<rt::Engine>(config)) {
     rt::Log::SetStderrEnabled(false);
-    rt::Time::SetTimeScale(1);
-    rt::Physics::SetGravity(rt::Physics::kDefaultGravity);
-    rt::Physics::reuseCollisionCallbacks = false;
+    rt::Physics::reuseCollisionCallbacks = false;  // a process setting the game's manager may have changed
     rt::Input::SetSource(&input_);
   }
   ~TestWorld() {
-    rt::Input::SetSource(nullptr);
     engine_.reset();
-    rt::Time::SetTimeScale(1);
-    rt::Physics::SetGravity(rt::Physics::kDefaultGravity);
     rt::Log::SetStderrEnabled(true);
   }
 

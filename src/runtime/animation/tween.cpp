@@ -7,6 +7,7 @@
 #include "runtime/animation/slerp_arc.h"
 #include "runtime/core/ref.h"
 #include "runtime/loop/engine.h"
+#include "runtime/loop/engine_state.h"
 #include "runtime/scene/component.h"
 #include "runtime/scene/scene.h"
 
@@ -73,18 +74,23 @@ struct TweenState {
 
 }  // namespace detail
 
+struct TweenListState {
+  std::vector<std::shared_ptr<detail::TweenState>> live;
+  uint64_t clears = 0;  // counts the times every tween was dropped at once
+  Ref<Component> runner;  // the component that steps them, in the kept-across-loads scene
+};
+
+void MakePart(StatePart<TweenListState>& part) { part = NewPart<TweenListState>(); }
+
 namespace {
 
-std::vector<std::shared_ptr<detail::TweenState>>& Live() {
-  static std::vector<std::shared_ptr<detail::TweenState>> live;
-  return live;
-}
+TweenListState& S() { return *EngineState::Current().tweens; }
 
-uint64_t g_liveClears = 0;  // counts the times every tween was dropped at once
+std::vector<std::shared_ptr<detail::TweenState>>& Live() { return S().live; }
 
 void ClearLive() {
   Live().clear();
-  ++g_liveClears;
+  ++S().clears;
 }
 
 // Ties the tween phase to the running engine: it lives in the engine's kept-across-loads scene, so it goes
@@ -100,10 +106,11 @@ class TweenRunner : public Component, public EngineSystem {
     // Completions may start tweens (they wait for the next frame), kill some, or drop them all.
     auto& live = Live();
     const size_t count = live.size();
-    const uint64_t clears = g_liveClears;
+    const uint64_t& clearsNow = S().clears;
+    const uint64_t clears = clearsNow;
     writes_.resize(count);
     size_t planned = 0;  // the tweens below this have their writes decided
-    for (size_t i = 0; i < count && clears == g_liveClears; ++i) {
+    for (size_t i = 0; i < count && clears == clearsNow; ++i) {
       if (i == planned) planned = PlanWrites(live, i, count, dt);
       detail::TweenState* s = live[i].get();
       if (s->ended) continue;
@@ -167,15 +174,10 @@ class TweenRunner : public Component, public EngineSystem {
   std::vector<Written> overwritten_;
 };
 
-Ref<TweenRunner>& Runner() {
-  static Ref<TweenRunner> runner;
-  return runner;
-}
-
 void EnsureRunner() {
-  if (Runner() || !Engine::HasCurrent()) return;
+  if (!Engine::HasCurrent() || S().runner) return;
   SceneObject* o = Engine::Current().persistentScene().CreateObject("TweenRunner");
-  Runner() = Ref<TweenRunner>(o->AddComponent<TweenRunner>());
+  S().runner = Ref<Component>(o->AddComponent<TweenRunner>());
 }
 
 }  // namespace

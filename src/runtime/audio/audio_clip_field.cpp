@@ -4,19 +4,20 @@
 #include <map>
 
 #include "runtime/audio/synth_clips.h"
+#include "runtime/loop/engine_state.h"
 
 namespace rt {
 
-namespace {
-struct WavCache {
+struct WavCacheState {
   std::filesystem::path root = ".";
   std::map<std::string, AudioClipPtr> byName;  // scene name -> clip, so a file is read once
 };
 
-WavCache& Cache() {
-  static WavCache cache;
-  return cache;
-}
+void MakePart(StatePart<WavCacheState>& part) { part = NewPart<WavCacheState>(); }
+
+namespace {
+
+WavCacheState& Cache() { return *EngineState::Current().wavCache; }
 
 std::string BuiltInList() {
   std::string list;
@@ -43,7 +44,7 @@ AudioClipPtr AudioClipNames::Resolve(const std::string& name, std::string& error
     error = "a built-in audio clip (" + BuiltInList() + ") or a WAV file path under assets/, not '" + name + "'";
     return nullptr;
   }
-  WavCache& cache = Cache();
+  WavCacheState& cache = Cache();
   auto found = cache.byName.find(name);
   if (found != cache.byName.end()) return found->second;
   const std::filesystem::path file = cache.root / name;

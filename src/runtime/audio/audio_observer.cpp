@@ -1,22 +1,22 @@
 #include "runtime/audio/audio_observer.h"
 
 #include "runtime/core/listeners.h"
+#include "runtime/loop/engine_state.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace rt {
-namespace {
-
-struct ListenerTable {
+struct AudioCallState {
   Listeners<const AudioCall&> listeners;
 };
 
-ListenerTable& Table() {
-  static ListenerTable table;
-  return table;
-}
+void MakePart(StatePart<AudioCallState>& part) { part = NewPart<AudioCallState>(); }
+
+namespace {
+
+AudioCallState& Table() { return *EngineState::Current().audioCalls; }
 
 }  // namespace
 
@@ -31,9 +31,13 @@ const char* AudioCallKindName(AudioCallKind kind) {
 
 int AudioObserver::AddListener(AudioListener listener) { return Table().listeners.Add(std::move(listener)); }
 
-void AudioObserver::RemoveListener(int id) { Table().listeners.Remove(id); }
+void AudioObserver::RemoveListener(int id) {
+  if (EngineState::Running()) Table().listeners.Remove(id);  // else the listeners went with the engine
+}
 
-void AudioObserver::Notify(const AudioCall& call) { Table().listeners.Notify(call); }
+void AudioObserver::Notify(const AudioCall& call) {
+  if (EngineState::Running()) Table().listeners.Notify(call);  // with no engine there is no listener
+}
 
 AudioCallRecorder::AudioCallRecorder() {
   listener_ = AudioObserver::AddListener([this](const AudioCall& c) { calls_.push_back(c); });

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "runtime/core/log.h"
+#include "runtime/loop/engine_state.h"
 
 namespace rt {
 namespace {
@@ -32,7 +33,9 @@ Rumble RumbleFor(Haptics::Kind kind) {
   return {0, 0, 0};
 }
 
-struct State {
+}  // namespace
+
+struct HapticsState {
   std::vector<Haptics::Pulse> record;
   Haptics::Clock clock;
   Listeners<const Haptics::Pulse&> listeners;
@@ -42,13 +45,14 @@ struct State {
   SDL_GameController* controller = nullptr;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+void MakePart(StatePart<HapticsState>& part) { part = NewPart<HapticsState>(); }
+
+namespace {
+
+HapticsState& S() { return *EngineState::Current().haptics; }
 
 SDL_GameController* Controller() {
-  State& s = S();
+  HapticsState& s = S();
   if (!s.sdlTried) {
     s.sdlTried = true;
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -86,7 +90,7 @@ const char* HapticsKindName(Haptics::Kind kind) {
 }
 
 void Haptics::Play(Kind kind) {
-  State& s = S();
+  HapticsState& s = S();
   Pulse pulse{kind, s.clock ? s.clock() : 0.0};
   if (s.record.size() >= kRecordLimit) s.record.erase(s.record.begin(), s.record.begin() + kRecordLimit / 2);
   s.record.push_back(pulse);
@@ -110,7 +114,9 @@ void Haptics::SetClock(Clock clock) { S().clock = std::move(clock); }
 
 int Haptics::AddListener(Listener listener) { return S().listeners.Add(std::move(listener)); }
 
-void Haptics::RemoveListener(int id) { S().listeners.Remove(id); }
+void Haptics::RemoveListener(int id) {
+  if (EngineState::Running()) S().listeners.Remove(id);  // else the listeners went with the engine
+}
 
 void Haptics::SetRumbleEnabled(bool enabled) { S().rumbleEnabled = enabled; }
 bool Haptics::RumbleEnabled() { return S().rumbleEnabled; }
@@ -121,7 +127,7 @@ void Haptics::Prepare() {
 }
 
 void Haptics::Shutdown() {
-  State& s = S();
+  HapticsState& s = S();
   if (s.controller) SDL_GameControllerClose(s.controller);
   s.controller = nullptr;
   if (s.sdlInitByUs) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

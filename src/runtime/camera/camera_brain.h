@@ -36,7 +36,7 @@ class CameraBrain : public Component {
  private:
   struct Stepper : EngineSystem {
     explicit Stepper(CameraBrain* b) : brain(b) {}
-    int order() const override { return -100; }  // cameras settle before ropes and UI read them
+    SystemOrder order() const override { return SystemOrder::CameraBrain; }
     void LateWork(float dt) override { brain->ManualUpdate(dt); }
     CameraBrain* brain;
   };

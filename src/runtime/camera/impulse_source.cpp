@@ -4,15 +4,19 @@
 #include <cmath>
 
 #include "runtime/assets/registry.h"
+#include "runtime/loop/engine_state.h"
 #include "runtime/loop/time.h"
 
 namespace rt {
 
+struct ImpulseSourceState {
+  std::vector<Ref<ImpulseSource>> sources;
+};
+
+void MakePart(StatePart<ImpulseSourceState>& part) { part = NewPart<ImpulseSourceState>(); }
+
 namespace {
-std::vector<Ref<ImpulseSource>>& Sources() {
-  static std::vector<Ref<ImpulseSource>> sources;
-  return sources;
-}
+std::vector<Ref<ImpulseSource>>& Sources() { return EngineState::Current().impulseSources->sources; }
 
 std::uint32_t Hash(std::uint32_t x) {
   x ^= x >> 16;

@@ -6,20 +6,22 @@
 #include "runtime/animation/animator.h"
 #include "runtime/assets/registry.h"
 #include "runtime/camera/impulse_listener.h"
+#include "runtime/loop/engine_state.h"
 #include "runtime/loop/time.h"
 
 namespace rt {
 
-namespace {
-std::vector<Ref<VirtualCamera>>& Cameras() {
-  static std::vector<Ref<VirtualCamera>> cameras;
-  return cameras;
-}
+struct VirtualCameraState {
+  std::vector<Ref<VirtualCamera>> cameras;
+  std::uint64_t stamps = 0;  // the last stamp given
+};
 
-std::uint64_t NextStamp() {
-  static std::uint64_t counter = 0;
-  return ++counter;
-}
+void MakePart(StatePart<VirtualCameraState>& part) { part = NewPart<VirtualCameraState>(); }
+
+namespace {
+std::vector<Ref<VirtualCamera>>& Cameras() { return EngineState::Current().virtualCameras->cameras; }
+
+std::uint64_t NextStamp() { return ++EngineState::Current().virtualCameras->stamps; }
 
 // The share of the remaining gap closed in `dt` when `seconds` close 99% of it.
 float DampFraction(float seconds, float dt) {

@@ -1,6 +1,7 @@
 #include "runtime/core/log.h"
 
 #include "runtime/core/listeners.h"
+#include "runtime/loop/said_once.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +16,6 @@ struct SinkTable {
   Listeners<const LogEntry&> sinks;
   bool stderrEnabled = true;
   LogLevel stderrLevel = LogLevel::Warning;
-  std::set<std::string> saidOnce;
   Log::ContextNamer namer = nullptr;
 };
 
@@ -54,7 +54,7 @@ void Log::Warning(std::string_view message, const SceneObject* context) { Write(
 void Log::Error(std::string_view message, const SceneObject* context) { Write(LogLevel::Error, message, context); }
 
 void Log::WarningOnce(std::string_view message, const SceneObject* context) {
-  if (Table().saidOnce.insert(std::string(message)).second) Warning(message, context);
+  if (SaidOnce::ThisRun(message)) Warning(message, context);
 }
 
 int Log::AddSink(LogSink sink) { return Table().sinks.Add(std::move(sink)); }

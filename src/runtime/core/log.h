@@ -34,10 +34,10 @@ class Log {
   // The least level the console shows (warnings by default); sinks always get every line.
   static void SetStderrLevel(LogLevel least);
   static LogLevel stderrLevel();
-  // Warnings that must be said once per process (keyed by text).
   // The scene module names context objects; the log itself knows no scene types.
   using ContextNamer = std::string (*)(const SceneObject*);
   static void SetContextNamer(ContextNamer namer);
+  // A warning said once in this run, keyed by its text (SaidOnce::ThisRun).
   static void WarningOnce(std::string_view message, const SceneObject* context = nullptr);
 };
 

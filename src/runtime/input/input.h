@@ -39,33 +39,24 @@ class Input {
  public:
   // The game's view of the pointer: a press that began on the interface (a button, a blocking image) is the
   // interface's alone, down to its release, so a tap on PLAY or a drag on a screen's shade moves nothing behind.
-  static bool GetMouseButtonDown(int button = 0) { return button == 0 && frame_.pointerDown && !claimed_; }
-  static bool GetMouseButton(int button = 0) { return button == 0 && frame_.pointerHeld && !claimed_; }
-  static bool GetMouseButtonUp(int button = 0) { return button == 0 && frame_.pointerUp && !claimed_; }
-  static Vec2 mousePosition() { return frame_.pointerPosition; }
+  static bool GetMouseButtonDown(int button = 0);
+  static bool GetMouseButton(int button = 0);
+  static bool GetMouseButtonUp(int button = 0);
+  static Vec2 mousePosition() { return frame().pointerPosition; }
   // The screen pointer positions are given on, whatever the window's size: scenes and input scripts use it,
   // so a gesture moves the same distance in a window and in a replay.
   static Vec2 referenceScreen() { return {1080, 1920}; }
   static bool GetKeyDown(KeyCode key);
-  static const InputFrame& frame() { return frame_; }
+  static const InputFrame& frame();
 
-  // The source is not owned; nullptr means no input.
-  static void SetSource(InputSource* source) { source_ = source; }
-  static InputSource* source() { return source_; }
+  // The running engine's source; not owned, nullptr means no input. Clearing it after the engine is gone is
+  // allowed (there is nothing left to clear).
+  static void SetSource(InputSource* source);
+  static InputSource* source();
   static void Sample(double unscaledTime);
-  static void Reset() {
-    frame_ = InputFrame();
-    claimed_ = false;
-  }
   // Asked at each press with its position: true when the interface takes the press (set by the UI module).
   using PressClaim = bool (*)(Vec2 pixels);
-  static void SetPressClaim(PressClaim claim) { claim_ = claim; }
-
- private:
-  static inline InputFrame frame_;
-  static inline InputSource* source_ = nullptr;
-  static inline PressClaim claim_ = nullptr;
-  static inline bool claimed_ = false;  // the current (or last) press began on the interface
+  static void SetPressClaim(PressClaim claim);
 };
 
 }  // namespace rt

@@ -12,30 +12,11 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-void Time::Reset() {
-  deltaTime_ = 0;
-  unscaledDeltaTime_ = 0;
-  time_ = 0;
-  unscaledTime_ = 0;
-  frameCount_ = 0;
-  inFixedStep_ = false;
-}
-
-void Time::SetTimeScale(float scale) {
-  float old = timeScale_;
-  timeScale_ = scale < 0 ? 0 : scale;
-  if (scaleObserver_ && old != timeScale_) scaleObserver_(old, timeScale_);
-}
-
 Engine::Engine(EngineConfig config)
-    : config_(config), active_(std::make_unique<Scene>("Empty", -1)),
+    : state_(std::make_unique<EngineState>()), config_(config), active_(std::make_unique<Scene>("Empty", -1)),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
   assert(!g_current && "one engine at a time");
   g_current = this;
-  static uint64_t engines = 0;
-  serial_ = ++engines;
-  Time::Reset();
-  Input::Reset();
 }
 
 Engine::~Engine() {
@@ -44,6 +25,7 @@ Engine::~Engine() {
   scheduler_.Clear();
   active_.reset();
   persistent_.reset();
+  state_.reset();  // while this engine is still current: a part going may reach the engine
   g_current = nullptr;
 }
 
@@ -221,14 +203,14 @@ void Engine::RunFixedSteps() {
   while (fixedAccumulator_ >= step - 1e-7 && steps < config_.maxFixedStepsPerFrame) {
     fixedAccumulator_ -= step;
     ++steps;
-    Time::inFixedStep_ = true;
+    Time::SetInFixedStep(true);
     ForEachComponentWithStep(Component::kFixedUpdate, [](Component& c) {
       if (c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.FixedUpdate();
     });
     Lap(FramePhase::FixedCallbacks);
     for (auto* s : systems_) s->FixedStep(static_cast<float>(step));
     Lap(FramePhase::Physics);
-    Time::inFixedStep_ = false;
+    Time::SetInFixedStep(false);
   }
   frame_.fixedSteps = steps;
   // Past the cap the game slows rather than spiralling.
@@ -255,11 +237,7 @@ void Engine::RunFrame(float unscaledSeconds) {
   if (pendingLoad_ >= 0) ChangeScene();
 
   float dt = std::min(std::max(unscaledSeconds, 0.f), Time::maximumDeltaTime());
-  Time::unscaledDeltaTime_ = dt;
-  Time::deltaTime_ = dt * Time::timeScale();
-  Time::unscaledTime_ += dt;
-  Time::time_ += static_cast<double>(Time::deltaTime_);
-  ++Time::frameCount_;
+  Time::Advance(dt);
 
   Lap(FramePhase::SceneChange);
   // 2. Input, once for the whole frame.

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/loop/engine_state.h"
 #include "runtime/loop/frame_times.h"
 #include "runtime/loop/scheduler.h"
+#include "runtime/loop/system_order.h"
 #include "runtime/scene/scene.h"
 
 namespace rt {
@@ -16,7 +18,7 @@ namespace rt {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual int order() const { return 0; }  // lower runs first within a phase
+  virtual SystemOrder order() const { return SystemOrder::Default; }  // its rank within each phase
   virtual void FixedStep(float /*dt*/) {}  // after the fixed-step callbacks (physics lives here)
   virtual void Tweens(float /*dt*/) {}
   virtual void LateWork(float /*dt*/) {}
@@ -69,8 +71,8 @@ class Engine {
   Scene& activeScene() { return *active_; }
   // Counts scene loads, so a watcher can tell a reload of the same scene from the scene going on.
   int loadCount() const { return loadCount_; }
-  // Differs for every engine made in this process, so per-engine caches can tell a new engine at an old address.
-  uint64_t serial() const { return serial_; }
+  // Everything the runtime keeps between calls (time, input, the physics world, the interface...).
+  EngineState& state() { return *state_; }
   Scene& persistentScene() { return *persistent_; }
   // Keeps a root object across scene loads.
   void DontDestroyOnLoad(SceneObject* root);
@@ -129,13 +131,14 @@ class Engine {
   void RunStarts(Scene& scene, StartWatch& watch);
   void Compact(Scene& scene, StartWatch& watch);
 
+  // First member: made before the scenes and gone after them, so components may use it to the end.
+  std::unique_ptr<EngineState> state_;
   EngineConfig config_;
   std::vector<SceneEntry> buildList_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   int pendingLoad_ = -1;
   int loadCount_ = 0;
-  uint64_t serial_ = 0;
   Scheduler scheduler_;
   std::vector<EngineSystem*> systems_;
   double fixedAccumulator_ = 0;

@@ -1,45 +1,36 @@
 #pragma once
 // Game time: scaled frame time, the fixed step, the global time scale and the frame counter.
+// The values belong to the running engine; a new engine starts its clock at zero with a scale of 1.
 #include <cstdint>
 
 namespace rt {
 
 class Time {
  public:
-  static float deltaTime() { return deltaTime_; }              // scaled seconds of this frame
-  static float unscaledDeltaTime() { return unscaledDeltaTime_; }
-  static float fixedDeltaTime() { return fixedDeltaTime_; }    // 0.02 s of scaled time
-  static double time() { return time_; }                       // scaled seconds since start
-  static double unscaledTime() { return unscaledTime_; }
-  static int64_t frameCount() { return frameCount_; }
-  static float timeScale() { return timeScale_; }
+  static float deltaTime();           // scaled seconds of this frame
+  static float unscaledDeltaTime();
+  static float fixedDeltaTime();      // 0.02 s of scaled time
+  static double time();               // scaled seconds since start
+  static double unscaledTime();
+  static int64_t frameCount();
+  static float timeScale();
   // Global: it survives scene loads.
   static void SetTimeScale(float scale);
-  static int targetFrameRate() { return targetFrameRate_; }
-  static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-  static float maximumDeltaTime() { return maximumDeltaTime_; }
-  static void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
-  static bool inFixedStep() { return inFixedStep_; }
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);
+  static float maximumDeltaTime();
+  static void SetMaximumDeltaTime(float seconds);
+  static bool inFixedStep();
 
   // Observers of time-scale changes (for traces); nullptr to remove.
   using ScaleObserver = void (*)(float oldScale, float newScale);
-  static void SetScaleObserver(ScaleObserver observer) { scaleObserver_ = observer; }
+  static void SetScaleObserver(ScaleObserver observer);
 
  private:
   friend class Engine;
-  static void Reset();
-
-  static inline float deltaTime_ = 0;
-  static inline float unscaledDeltaTime_ = 0;
-  static inline float fixedDeltaTime_ = 0.02f;
-  static inline double time_ = 0;
-  static inline double unscaledTime_ = 0;
-  static inline int64_t frameCount_ = 0;
-  static inline float timeScale_ = 1;
-  static inline int targetFrameRate_ = 60;
-  static inline float maximumDeltaTime_ = 0.1f;
-  static inline bool inFixedStep_ = false;
-  static inline ScaleObserver scaleObserver_ = nullptr;
+  // The frame's clock, advanced by the engine.
+  static void Advance(float unscaledSeconds);
+  static void SetInFixedStep(bool inStep);
 };
 
 }  // namespace rt

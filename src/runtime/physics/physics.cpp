@@ -2,23 +2,28 @@
 
 #include "runtime/physics/collider.h"
 #include "runtime/physics/collision.h"
+#include "runtime/loop/engine_state.h"
+#include "runtime/physics/physics_state.h"
 #include "runtime/physics/physics_world.h"
 
 namespace rt {
 namespace {
-Vec3 g_gravity = Physics::kDefaultGravity;
-Physics::GravityObserver g_gravityObserver = nullptr;
+PhysicsState& S() { return *EngineState::Current().physics; }
 }  // namespace
 
-Vec3 Physics::gravity() { return g_gravity; }
+Vec3 Physics::gravity() { return S().gravity; }
 
 void Physics::SetGravity(const Vec3& gravity) {
-  Vec3 old = g_gravity;
-  g_gravity = gravity;
-  if (g_gravityObserver && old != gravity) g_gravityObserver(old, gravity);
+  PhysicsState& s = S();
+  Vec3 old = s.gravity;
+  s.gravity = gravity;
+  if (s.gravityObserver && old != gravity) s.gravityObserver(old, gravity);
 }
 
-void Physics::SetGravityObserver(GravityObserver observer) { g_gravityObserver = observer; }
+void Physics::SetGravityObserver(GravityObserver observer) {
+  if (!observer && !EngineState::Running()) return;  // the observer went with the engine
+  S().gravityObserver = observer;
+}
 
 int Physics::bodyCount() { return PhysicsWorld::Get().bodyCount(); }
 int Physics::colliderCount() { return PhysicsWorld::Get().colliderCount(); }

@@ -1,14 +1,15 @@
 #include "runtime/physics/physics_world.h"
 
+#include "runtime/loop/engine_state.h"
 #include "runtime/physics/physics.h"
+#include "runtime/physics/physics_state.h"
 #include "runtime/physics/world_impl.h"
 
 namespace rt {
 
-PhysicsWorld& PhysicsWorld::Get() {
-  static PhysicsWorld world;
-  return world;
-}
+void MakePart(StatePart<PhysicsState>& part) { part = NewPart<PhysicsState>(); }
+
+PhysicsWorld& PhysicsWorld::Get() { return EngineState::Current().physics->world; }
 
 PhysicsWorld::~PhysicsWorld() {
   // At exit with bodies still in the world, their removal asks to free the world; reset() lets go of it

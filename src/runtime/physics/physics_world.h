@@ -43,7 +43,7 @@ class PhysicsWorld : public EngineSystem {
   void Step(float dt);
 
   // EngineSystem
-  int order() const override { return -7001; }
+  SystemOrder order() const override { return SystemOrder::Physics; }
   void FixedStep(float dt) override { Step(dt); }
   void SceneUnloading(Scene& scene) override;
 
@@ -62,6 +62,7 @@ class PhysicsWorld : public EngineSystem {
   void Release();
 
  private:
+  friend struct PhysicsState;  // the running engine's one world
   PhysicsWorld() = default;
   void Register();
   void FreeIfUnused();

@@ -48,7 +48,7 @@ class SceneRenderer : public EngineSystem {
   // The rating panel's rectangle on a screen of `screen` pixels; a press inside it closes the panel.
   static UiRect ReviewPanelRect(glm::ivec2 screen);
 
-  int order() const override { return 1000; }  // after every other system's render work
+  SystemOrder order() const override { return SystemOrder::Renderer; }
   void Render() override { DrawFrame(); }
   void SceneLoaded(Scene& scene) override;
 

@@ -1,6 +1,8 @@
 #pragma once
 // A scene: the root objects it owns and the components living in it, in creation order.
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +71,7 @@ class Scene {
   void Unload();
 
  private:
+  friend class SaidOnce;
   struct TypeMembers {
     const void* type;
     uint64_t generation;
@@ -85,6 +88,7 @@ class Scene {
   std::vector<Component*> components_;  // nullptr marks a destroyed entry until compaction
   uint64_t generation_ = 0;              // counts changes of components_
   mutable std::vector<std::unique_ptr<TypeMembers>> byType_;  // stable while a caller walks one list
+  std::set<std::string, std::less<>> saidOnce_;  // keys said once while this scene is active
 };
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/log.h"
 #include "runtime/scene/scene.h"
 #include "runtime/scene/scene_object.h"
 
@@ -104,7 +105,12 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   SceneObject& self = object();
   if (newParent == parent()) return;
-  if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;  // no cycles
+  if (newParent && (newParent == this || newParent->IsChildOf(*this))) {
+    Log::Warning("'" + self.name.str() + "' cannot be put under '" + newParent->object().name.str() +
+                     "', which is itself or one of its children; it keeps its parent",
+                 &self);
+    return;
+  }
   Vec3 worldPos = position();
   Quat worldRot = rotation();
   Vec3 worldScale = lossyScale();

@@ -17,15 +17,14 @@
 
 #include "runtime/core/log.h"
 #include "runtime/loop/engine.h"
+#include "runtime/loop/engine_state.h"
 #include "runtime/loop/time.h"
 #include "runtime/storage/data_folder.h"
 #include "runtime/storage/set_aside.h"
 #include "runtime/storage/write_all.h"
 
 namespace rt {
-namespace {
-
-struct State {
+struct AnalyticsState {
   bool initialized = false;
   std::vector<AnalyticsEvent> events;
   size_t written = 0;  // events[0, written) are in the outbox
@@ -36,10 +35,11 @@ struct State {
   std::vector<std::pair<int, std::function<void(const AnalyticsEvent&)>>> observers;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+void MakePart(StatePart<AnalyticsState>& part) { part = NewPart<AnalyticsState>(); }
+
+namespace {
+
+AnalyticsState& S() { return *EngineState::Current().analytics; }
 
 std::string WallClockNow() {
   using namespace std::chrono;
@@ -100,7 +100,7 @@ bool AppendLines(const std::filesystem::path& path, const std::string& lines) {
 
 // Appends what is not yet in the outbox; on failure keeps it for the next try.
 void Flush() {
-  State& s = S();
+  AnalyticsState& s = S();
   if (!s.initialized || s.written == s.events.size()) return;
   std::filesystem::path path = AnalyticsClient::outboxPath();
   if (const std::optional<std::filesystem::path> target = LinkLeavingFolder(path)) {
@@ -139,7 +139,7 @@ void Flush() {
 }
 
 void Send(AnalyticsEvent event) {
-  State& s = S();
+  AnalyticsState& s = S();
   event.wallTime = WallClockNow();
   event.gameTime = Engine::HasCurrent() ? Time::unscaledTime() : 0;
   event.sequence = s.forgotten + static_cast<int64_t>(s.events.size()) + 1;
@@ -210,9 +210,8 @@ int AnalyticsClient::AddObserver(std::function<void(const AnalyticsEvent&)> obse
 }
 
 void AnalyticsClient::RemoveObserver(int id) {
+  if (!EngineState::Running()) return;  // the observers went with the engine
   std::erase_if(S().observers, [id](auto& o) { return o.first == id; });
 }
-
-void AnalyticsClient::Reset() { S() = State(); }
 
 }  // namespace rt

@@ -49,9 +49,6 @@ class AnalyticsClient {
   // Sees every event as it is sent, e.g. to record a replay trace; the id removes one.
   static int AddObserver(std::function<void(const AnalyticsEvent&)> observer);
   static void RemoveObserver(int id);
-
-  // Forgets everything, as a new run of the program would (tests).
-  static void Reset();
 };
 
 }  // namespace rt

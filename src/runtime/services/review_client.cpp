@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-namespace rt {
-namespace {
+#include "runtime/loop/engine_state.h"
 
+namespace rt {
 struct ReviewState {
   ReviewClientSettings settings;
   int openPanels = 0;  // launches now showing the panel
@@ -15,10 +15,11 @@ struct ReviewState {
   std::vector<ReviewClient*> clients;
 };
 
-ReviewState& State() {
-  static ReviewState state;
-  return state;
-}
+void MakePart(StatePart<ReviewState>& part) { part = NewPart<ReviewState>(); }
+
+namespace {
+
+ReviewState& State() { return *EngineState::Current().review; }
 
 void TellObservers(bool visible) {
   // A copy, so an observer may remove itself.
@@ -55,6 +56,7 @@ ReviewClient::ReviewClient() {
 }
 
 ReviewClient::~ReviewClient() {
+  if (!EngineState::Running()) return;  // the engine it served is gone, and every list it was on with it
   for (size_t i = 0; i < pending_.size(); ++i) Finish(i, ReviewErrorCode::Cancelled);
   auto& clients = State().clients;
   clients.erase(std::remove(clients.begin(), clients.end(), this), clients.end());
@@ -132,6 +134,7 @@ int ReviewClient::AddPanelObserver(std::function<void(bool visible)> observer) {
 }
 
 void ReviewClient::RemovePanelObserver(int id) {
+  if (!EngineState::Running()) return;  // the observers went with the engine
   std::erase_if(State().observers, [id](const auto& entry) { return entry.first == id; });
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/core/log.h"
 #include "runtime/input/input.h"
 #include "runtime/loop/engine.h"
+#include "runtime/loop/engine_state.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/canvas.h"
 #include "runtime/ui/ui_image.h"
@@ -18,7 +19,7 @@ namespace {
 
 class UISystem : public EngineSystem {
  public:
-  int order() const override { return 100; }  // after cameras and ropes: the interface is drawn last
+  SystemOrder order() const override { return SystemOrder::Interface; }
   void LateWork(float) override {
     UI::Layout();
     UI::RoutePointer();
@@ -31,7 +32,9 @@ struct LaidOut {
   float scale = 1;
 };
 
-struct State {
+}  // namespace
+
+struct UIState {
   Vec2 screen = UI::defaultScreenSize();
   int retained = 0;
   std::unique_ptr<UISystem> system;
@@ -47,14 +50,15 @@ struct State {
   Ref<Slider> dragged;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+void MakePart(StatePart<UIState>& part) { part = NewPart<UIState>(); }
+
+namespace {
+
+UIState& S() { return *EngineState::Current().ui; }
 
 // Fills the next entry of the layout; most frames lay out the same objects as the last, so an entry keeps its
 // handle when it names the same object.
-void Record(State& s, SceneObject& object, const ScreenRect& rect, float scale) {
+void Record(UIState& s, SceneObject& object, const ScreenRect& rect, float scale) {
   if (s.placed == s.laidOut.size()) {
     s.laidOut.push_back(LaidOut{Ref<SceneObject>(&object), rect, scale});
   } else {
@@ -66,7 +70,7 @@ void Record(State& s, SceneObject& object, const ScreenRect& rect, float scale) 
   ++s.placed;
 }
 
-void Visit(State& s, SceneObject& object, const ScreenRect& parent, float scale, bool root) {
+void Visit(UIState& s, SceneObject& object, const ScreenRect& parent, float scale, bool root) {
   if (!root && !object.activeSelf()) return;
   ScreenRect rect = parent;
   if (UIRect* r = object.GetComponent<UIRect>()) {
@@ -106,7 +110,7 @@ Vec2 UI::screenSize() { return S().screen; }
 void UI::SetScreenSize(Vec2 pixels) { S().screen = pixels; }
 
 void UI::Layout() {
-  State& s = S();
+  UIState& s = S();
   s.placed = 0;
   if (Engine::HasCurrent()) {
     Engine& engine = Engine::Current();
@@ -196,7 +200,7 @@ bool UI::PressButton(std::string_view path) {
 }
 
 void UI::RoutePointer() {
-  State& s = S();
+  UIState& s = S();
   const InputFrame& f = Input::frame();
   for (const std::string& path : f.buttonPresses) PressButton(path);
   Vec2 at = PointerPixels(f.pointerPosition);
@@ -228,6 +232,7 @@ int UI::AddCanvasObserver(CanvasObserver observer) {
 }
 
 void UI::RemoveCanvasObserver(int id) {
+  if (!EngineState::Running()) return;  // the observers went with the engine
   std::erase_if(S().observers, [id](auto& o) { return o.first == id; });
 }
 
@@ -237,7 +242,7 @@ void UI::NotifyCanvas(const Canvas& canvas, bool shown) {
 }
 
 void UI::Retain() {
-  State& s = S();
+  UIState& s = S();
   if (s.retained++ > 0 || !Engine::HasCurrent()) return;
   s.system = std::make_unique<UISystem>();
   Engine::Current().AddSystem(s.system.get());
@@ -245,7 +250,7 @@ void UI::Retain() {
 }
 
 void UI::Release() {
-  State& s = S();
+  UIState& s = S();
   if (s.retained == 0 || --s.retained > 0) return;
   if (s.system && Engine::HasCurrent()) Engine::Current().RemoveSystem(s.system.get());
   s.system.reset();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/log.h"
+#include "support/test_world.h"
 
 namespace rt {
 namespace {
@@ -162,6 +163,7 @@ TEST(AudioPlayer, WithoutDeviceKeepsSettings) {
 }
 
 TEST(AudioObserver, SeesPlayOneShotAndStop) {
+  testing_support::TestWorld world;
   AudioDevice device(AudioDeviceDesc{.mode = AudioDeviceDesc::Mode::Null});
   AudioPlayer player(&device, "AudioManager");
   AudioCallRecorder recorder;
@@ -189,6 +191,7 @@ TEST(AudioObserver, SeesPlayOneShotAndStop) {
 }
 
 TEST(AudioObserver, ListenersComeAndGo) {
+  testing_support::TestWorld world;
   int seen = 0;
   int id = AudioObserver::AddListener([&](const AudioCall&) { ++seen; });
   AudioPlayer player(nullptr);

@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_world.h"
+
 namespace rt {
 namespace {
 
 class HapticsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Haptics::ClearRecord();
-    Haptics::SetRumbleEnabled(false);
-  }
-  void TearDown() override {
-    Haptics::SetClock(nullptr);
-    Haptics::SetRumbleEnabled(true);
-  }
+  void SetUp() override { Haptics::SetRumbleEnabled(false); }
+
+  testing_support::TestWorld world;
 };
 
 TEST_F(HapticsTest, RecordsEveryKindInOrder) {

@@ -24,7 +24,6 @@ WindowEvents Events(std::vector<MouseButtonEvent> buttons, glm::ivec2 at) {
 class WindowInputTest : public ::testing::Test {
  protected:
   void SetUp() override { Input::SetSource(&mouse); }
-  void TearDown() override { UI::SetScreenSize(UI::defaultScreenSize()); }
 
   // A start overlay whose button hides it, as a level's start screen does.
   void MakeStartOverlay() {

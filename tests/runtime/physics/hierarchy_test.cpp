@@ -108,6 +108,7 @@ TEST(BodyHierarchy, CountsFollowWhatIsLive) {
     EXPECT_EQ(rt::Physics::colliderCount(), 2);
     EXPECT_FALSE(j->jointActive());  // its connected body is gone
   }
+  testing_support::TestWorld next;  // the next run starts with no world
   EXPECT_FALSE(rt::PhysicsWorld::Get().exists());
   EXPECT_EQ(rt::Physics::bodyCount(), 0);
 }

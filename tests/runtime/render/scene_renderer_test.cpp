@@ -27,7 +27,6 @@ glm::vec3 AxisLengths(const glm::mat4& m) {
 
 class SceneRendererTest : public ::testing::Test {
  protected:
-  void TearDown() override { UI::SetScreenSize(UI::defaultScreenSize()); }
 
   MeshRenderer* Mesh(const std::string& name, Vec3 at, MeshKind kind = MeshKind::Box, SceneObject* parent = nullptr) {
     SceneObject* o = world.Object(name, parent);

@@ -100,3 +100,18 @@ TEST(Transform, AGrandchildReadEarlierFollowsEveryLaterChangeAbove) {
     EXPECT_EQ(leaf->transform.version(), unread) << "change " << i;
   }
 }
+
+TEST(Transform, AReparentThatWouldMakeACycleKeepsTheParentAndSaysSo) {
+  testing_support::TestWorld world;
+  SceneObject* top = world.Object("top");
+  SceneObject* child = world.Object("child", top);
+  SceneObject* grandchild = world.Object("grandchild", child);
+  for (SceneObject* under : {top, child, grandchild}) {
+    world.log().Clear();
+    top->transform.SetParent(&under->transform);
+    EXPECT_EQ(top->parent(), nullptr) << under->name.str();
+    EXPECT_EQ(world.log().Count("'top' cannot be put under '" + under->name.str() + "'"), 1);
+  }
+  EXPECT_EQ(child->parent(), top);
+  EXPECT_EQ(grandchild->parent(), child);
+}

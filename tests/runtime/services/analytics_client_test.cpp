@@ -13,6 +13,7 @@
 #include "runtime/core/log.h"
 #include "runtime/storage/data_folder.h"
 #include "support/temp_folder.h"
+#include "support/test_world.h"
 
 namespace rt {
 namespace {
@@ -41,14 +42,8 @@ class FileSizeLimit {
 
 class AnalyticsClientTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    AnalyticsClient::Reset();
-    AnalyticsClient::SetOutboxPath(folder / "outbox.jsonl");
-  }
-  void TearDown() override {
-    AnalyticsClient::Reset();
-    DataFolder::Set({});
-  }
+  void SetUp() override { AnalyticsClient::SetOutboxPath(folder / "outbox.jsonl"); }
+  void TearDown() override { DataFolder::Set({}); }
   // Every line, each of which must be whole JSON.
   std::vector<nlohmann::json> Outbox() const {
     std::vector<nlohmann::json> out;
@@ -66,6 +61,7 @@ class AnalyticsClientTest : public ::testing::Test {
     return names;
   }
 
+  testing_support::TestWorld world;  // each test a new run of the program
   testing_support::TempFolder folder;
   MemoryLog log;
 };

@@ -41,7 +41,6 @@ TEST(UIDrawTest, TheRendererGetsTheFillAndTheLabelWhereTheLayoutPutThem) {
   EXPECT_FLOAT_EQ(list.ui[1].pixelSize, 20);
   EXPECT_EQ(list.ui[1].align, TextAlign::Left);
   EXPECT_FLOAT_EQ(list.ui[1].rect.position.x, 0);
-  UI::SetScreenSize(UI::defaultScreenSize());
 }
 
 }  // namespace

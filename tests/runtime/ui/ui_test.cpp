@@ -28,7 +28,6 @@ RT_REGISTER_COMPONENT(PressCounter) { type.Operation("Count", &PressCounter::Cou
 
 class UITest : public ::testing::Test {
  protected:
-  void TearDown() override { UI::SetScreenSize(UI::defaultScreenSize()); }
 
   SceneObject* MakeCanvas(const std::string& name, int sortingOrder = 0) {
     SceneObject* o = world.Object(name);

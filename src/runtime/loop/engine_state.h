@@ -1,0 +1,80 @@
+#pragma once
+// What the runtime keeps between calls, owned by the running engine. The parts are made in the order written
+// in EngineState's constructor and torn down in the reverse order; docs/runtime-state.md shows the table.
+// Each module keeps its part's type private to its source file and reaches it through EngineState::Current().
+#include <memory>
+
+namespace rt {
+
+// Frees a part whose type only its own module knows.
+struct PartDeleter {
+  void (*free)(void*) = nullptr;
+  void operator()(void* part) const { free(part); }
+};
+template <class T>
+using StatePart = std::unique_ptr<T, PartDeleter>;
+
+// For a module's MakePart: a fresh part of a type complete there.
+template <class T>
+StatePart<T> NewPart() {
+  return StatePart<T>(new T, PartDeleter{[](void* p) { delete static_cast<T*>(p); }});
+}
+
+struct SaidOnceState;
+struct TimeState;
+struct InputState;
+struct PhysicsState;
+struct AudioCallState;
+struct WavCacheState;
+struct HapticsState;
+struct AnalyticsState;
+struct ReviewState;
+struct TweenListState;
+struct VirtualCameraState;
+struct ImpulseSourceState;
+struct UIState;
+
+// Each module makes its own part (defined in that module's source file).
+void MakePart(StatePart<SaidOnceState>& part);
+void MakePart(StatePart<TimeState>& part);
+void MakePart(StatePart<InputState>& part);
+void MakePart(StatePart<PhysicsState>& part);
+void MakePart(StatePart<AudioCallState>& part);
+void MakePart(StatePart<WavCacheState>& part);
+void MakePart(StatePart<HapticsState>& part);
+void MakePart(StatePart<AnalyticsState>& part);
+void MakePart(StatePart<ReviewState>& part);
+void MakePart(StatePart<TweenListState>& part);
+void MakePart(StatePart<VirtualCameraState>& part);
+void MakePart(StatePart<ImpulseSourceState>& part);
+void MakePart(StatePart<UIState>& part);
+
+class EngineState {
+ public:
+  EngineState();
+  ~EngineState();
+  EngineState(const EngineState&) = delete;
+  EngineState& operator=(const EngineState&) = delete;
+
+  // The running engine's state; asserts when no engine runs.
+  static EngineState& Current();
+  // The same, or null when no engine runs (for removals that have nothing to undo once the engine is gone).
+  static EngineState* Running();
+
+  // In the order they are made: a later part may use an earlier one while it is made and while it goes.
+  StatePart<SaidOnceState> saidOnce;
+  StatePart<TimeState> time;
+  StatePart<InputState> input;
+  StatePart<PhysicsState> physics;
+  StatePart<AudioCallState> audioCalls;
+  StatePart<WavCacheState> wavCache;
+  StatePart<HapticsState> haptics;
+  StatePart<AnalyticsState> analytics;
+  StatePart<ReviewState> review;
+  StatePart<TweenListState> tweens;
+  StatePart<VirtualCameraState> virtualCameras;
+  StatePart<ImpulseSourceState> impulseSources;
+  StatePart<UIState> ui;
+};
+
+}  // namespace rt
