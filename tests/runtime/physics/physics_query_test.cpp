@@ -7,7 +7,7 @@
 #include "physics_fixture.h"
 
 namespace {
-using namespace physics_test;
+using namespace testing_support;
 using rt::Vec3;
 
 constexpr Vec3 kAlongZ{0, 0, 1};
