@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <string>
 
 #include "runtime/core/log.h"
 #include "runtime/scene/scene.h"
@@ -106,9 +107,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   SceneObject& self = object();
   if (newParent == parent()) return;
   if (newParent && (newParent == this || newParent->IsChildOf(*this))) {
-    Log::Warning("'" + self.name.str() + "' cannot be put under '" + newParent->object().name.str() +
-                     "', which is itself or one of its children; it keeps its parent",
-                 &self);
+    // Appended piece by piece: GCC 12 warns falsely about "'" + text once it is inlined.
+    std::string message = "'";
+    message += self.name.str();
+    message += "' cannot be put under '";
+    message += newParent->object().name.str();
+    message += "', which is itself or one of its children; it keeps its parent";
+    Log::Warning(message, &self);
     return;
   }
   Vec3 worldPos = position();
