@@ -495,12 +495,16 @@ def flight_y(z, strength, pull=1.0):
     return 18 + vy * t - 0.5 * g * t * t
 
 
-def scenery(z_end):
+def scenery(z_end, pools=()):
+    """Trees along both sides of the course, on dry ground only: none stands in a pool (x0, x1, z0, z1)."""
+    crown = 1.6
     trees = []
     for i in range(int(z_end / 25)):
         for side in (-1, 1):
             x = side * (14 + (i * 7) % 9)
             z = 10 + i * 25 + side * 6
+            if any(x0 - crown <= x <= x1 + crown and z0 - crown <= z <= z1 + crown for x0, x1, z0, z1 in pools):
+                continue
             trees.append(obj("Tree %d%s" % (i, "L" if side < 0 else "R"), [x, GROUND_TOP, z], children=[
                 obj("Trunk", [0, 1.5, 0], comps=[mesh("Cylinder", PALETTE["post"], [0.6, 3, 0.6])]),
                 obj("Crown", [0, 4, 0], comps=[mesh("Sphere", [0.25, 0.55, 0.25], [3.2, 3.2, 3.2])])]))
@@ -534,7 +538,7 @@ def level(name, number_text, strength, course, land_z=None, boost_time=0.6, idle
         pools.append((-30, 30) + tuple(water_range))
     objects += course_floor(-40, land_z + 90, pools)
     objects.append(landing_zone(land_z, land_x, size=zone_size, office=office, run_out=run_out, x_limit=x_limit))
-    objects.append(scenery(land_z + 40))
+    objects.append(scenery(land_z + 40, pools))
     if ceiling:
         objects.append(obj("Ceiling", [0, LOCK_HEIGHT + 6, 80], comps=[mesh("Box", PALETTE["ceiling"] + [0.35], [30, 0.5, 120])]))
     objects += extra or []
