@@ -410,7 +410,12 @@ def landing_zone(z, x=0, size=(16, 40), height=GROUND_TOP, office=None, run_out=
 
 def booster(name, pos):
     return obj(name, pos, comps=[comp("BoosterTrigger"), box([8, 6, 2], trigger=True)], children=[
-        obj("Frame", comps=[mesh("Box", PALETTE["pad"] + [0.5], [8, 6, 0.3])])])
+        obj("Frame", children=[  # a hoop to fly through: four solid bars round a faint pane
+            obj("Top", [0, 2.8, 0], comps=[mesh("Box", PALETTE["pad"], [8, 0.4, 0.4])]),
+            obj("Bottom", [0, -2.8, 0], comps=[mesh("Box", PALETTE["pad"], [8, 0.4, 0.4])]),
+            obj("Left", [-3.8, 0, 0], comps=[mesh("Box", PALETTE["pad"], [0.4, 5.2, 0.4])]),
+            obj("Right", [3.8, 0, 0], comps=[mesh("Box", PALETTE["pad"], [0.4, 5.2, 0.4])]),
+            obj("Pane", comps=[mesh("Box", PALETTE["pad"] + [0.22], [7.2, 5.2, 0.1])])])])
 
 
 def glass(name, pos, pieces=6):
