@@ -1,6 +1,6 @@
 #pragma once
-// The game's content the runtime plays but does not own: the bot's poses and the sound set. Registered once at
-// start, before any scene loads.
+// The game's content the runtime plays but does not own: the bot's poses, the animator presets and the sound
+// set. Registered once at start, before any scene loads.
 
 namespace game {
 
