@@ -4,6 +4,7 @@
 
 #include "bots/bot_poses.h"
 #include "feedback/sound_set.h"
+#include "runtime/animation/animator_controller.h"
 #include "runtime/animation/pose_library.h"
 #include "runtime/audio/audio_clip_field.h"
 #include "runtime/audio/audio_clip_library.h"
@@ -34,6 +35,19 @@ TEST(GameContent, TheBotPosesAreReadyToSampleAndStayPutWhenRegisteredAgain) {
   EXPECT_EQ(rt::PoseLibrary::Find("Running"), running);
   EXPECT_EQ(rt::PoseLibrary::ClipNames(), names);
   EXPECT_EQ(rt::PoseLibrary::Find("Moonwalk"), nullptr);
+}
+
+TEST(GameContent, EveryStateTheGameNamesIsOnTheBotRigWithAPose) {
+  RegisterGameContent();
+  rt::AnimatorController rig;
+  ASSERT_TRUE(rt::AnimatorController::Preset("BotRig", rig));
+  for (const char* state :
+       {"Idle", "Waving", "Sitting Talking", "Sitting Laughing", "Cheering While Sitting and talking neighbor",
+        "Sitting Clapping", "Cheering", "Floating", "Getting Up 2", "Swing Dancing", "Surprise", "Getting Up Slowly",
+        "Running", "Sitting", "SittingTalking", "Jumping", "Walking", "SittingIdle", "Talking", "Typing"}) {
+    EXPECT_TRUE(rig.HasState(state)) << state;
+    EXPECT_NE(rt::PoseLibrary::Find(state), nullptr) << state;
+  }
 }
 
 }  // namespace
