@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bots/bot.h"
+#include "feedback/sound_set.h"
 #include "game_harness.h"
 #include "runtime/assets/scene_file.h"
-#include "runtime/audio/synth_clips.h"
 #include "runtime/physics/box_collider.h"
 
 namespace {
@@ -135,7 +135,7 @@ void BM_SceneLoad(benchmark::State& state) {
 // The sound set is synthesised once per process, on the first scene that plays sounds.
 void BM_SoundSet(benchmark::State& state) {
   for (auto _ : state) {
-    rt::SynthClips clips;
+    game::SoundSet clips;
     benchmark::DoNotOptimize(clips.All().data());
   }
 }

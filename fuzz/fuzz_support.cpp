@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "game/game_content.h"
 #include "runtime/assets/scene_file.h"
 #include "runtime/audio/audio_clip_field.h"
 #include "runtime/core/log.h"
@@ -15,6 +16,7 @@ void Setup() {
     rt::Log::SetStderrEnabled(false);
     rt::AssetFolder::Set(std::filesystem::path(SLINGSHOT_SOURCE_DIR) / "assets");
     rt::AudioClipNames::SetAssetRoot(SLINGSHOT_SOURCE_DIR);
+    game::RegisterGameContent();
     return true;
   }();
   (void)done;

@@ -2,11 +2,12 @@
 
 #include <filesystem>
 
+#include "game/game_content.h"
+
 #include "runtime/assets/scene_file.h"
 #include "runtime/audio/audio_clip_field.h"
 #include "runtime/audio/audio_output.h"
 #include "runtime/audio/haptics.h"
-#include "runtime/audio/synth_clips.h"
 #include "runtime/core/random.h"
 #include "runtime/loop/time.h"
 #include "runtime/storage/data_folder.h"
@@ -28,8 +29,7 @@ bool GameSession::Boot(const Options& options, const char* executable, bool head
     return false;
   }
   rt::Random::InitState(options.seed);
-  // The built-in clip set is made once at start, so no level load pays for it.
-  rt::SynthClips::Shared();
+  game::RegisterGameContent();
 
   engine_ = std::make_unique<rt::Engine>();
   rt::AudioClipNames::SetAssetRoot(rt::AssetFolder::Path().parent_path());

@@ -1,9 +1,9 @@
 #include "feedback/audio_manager.h"
 
+#include "feedback/sound_set.h"
 #include "runtime/assets/registry.h"
 #include "runtime/audio/audio_clip_field.h"
 #include "runtime/audio/haptics.h"
-#include "runtime/audio/synth_clips.h"
 #include "runtime/core/log.h"
 #include "runtime/core/random.h"
 #include "runtime/input/input.h"
@@ -17,7 +17,7 @@ constexpr const char* kAudioEnabledKey = "AudioEnabled";
 
 std::vector<rt::AudioClipPtr> Clips(std::initializer_list<const char*> names) {
   std::vector<rt::AudioClipPtr> out;
-  for (const char* n : names) out.push_back(rt::SynthClips::Shared().Find(n));
+  for (const char* n : names) out.push_back(SoundSet::Shared().Find(n));
   return out;
 }
 }  // namespace

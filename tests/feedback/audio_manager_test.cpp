@@ -7,7 +7,6 @@
 #include "runtime/audio/audio_observer.h"
 #include "runtime/audio/audio_output.h"
 #include "runtime/audio/haptics.h"
-#include "runtime/audio/synth_clips.h"
 #include "runtime/core/random.h"
 #include "runtime/storage/key_value_store.h"
 #include "support/temp_folder.h"

@@ -1,83 +1,36 @@
 #include "runtime/animation/animator_controller.h"
 
 #include <algorithm>
-
-#include "runtime/animation/pose_library.h"
+#include <utility>
 
 namespace rt {
 namespace {
 
-AnimatorController BotRig() {
-  AnimatorController c;
-  c.preset = "BotRig";
-  c.defaultState = "Idle";
-  for (const auto& name : PoseLibrary::ClipNames()) {
-    const PoseClip* clip = PoseLibrary::Find(name);
-    AnimatorState s;
-    s.name = name;
-    s.length = clip->length;
-    s.loop = clip->loop;
-    if (s.name == "Getting Up 2" || s.name == "Jumping") s.next = "Idle";
-    if (s.name == "Getting Up Slowly") s.variant = "randomAnimationID";
-    if (s.name == "Surprise") s.cycleOffset = "offset";
-    c.SetState(s);
-  }
-  return c;
-}
-
-AnimatorState CurveState(const std::string& name, float length, bool loop, const std::string& curve,
-                         AnimationCurve values, const std::string& next = "") {
-  AnimatorState s;
-  s.name = name;
-  s.length = length;
-  s.loop = loop;
-  s.next = next;
-  s.curves[curve] = std::move(values);
-  return s;
-}
-
-// Field-of-view kicks in degrees, added to the camera's own field of view.
-AnimatorController CameraFieldOfView() {
-  AnimatorController c;
-  c.preset = "CameraFieldOfView";
-  c.defaultState = "Idle";
-  c.blendTime = 0.1f;
-  c.SetState(CurveState("Idle", 1, true, "fieldOfView", AnimationCurve::Constant(0, 1, 0)));
-  c.SetState(CurveState("ShakeCamFOV", 0.6f, false, "fieldOfView",
-                                AnimationCurve({{0, 0, 0, 0}, {0.15f, 12, 0, 0}, {1, 0, 0, 0}}), "Idle"));
-  c.SetState(CurveState("ShakeCamFOV2", 1.2f, false, "fieldOfView",
-                                AnimationCurve({{0, 0, 0, 0}, {0.2f, 8, 0, 0}, {0.6f, 6, 0, 0}, {1, 0, 0, 0}}),
-                                "Idle"));
-  return c;
-}
-
-// A panel's slide from hidden (0) to shown (1).
-AnimatorController SettingsPanel() {
-  AnimatorController c;
-  c.preset = "SettingsPanel";
-  c.defaultState = "Closed";
-  c.blendTime = 0;
-  c.SetState(CurveState("Closed", 1, true, "panelSlide", AnimationCurve::Constant(0, 1, 0)));
-  c.SetState(CurveState("Open", 0.3f, false, "panelSlide", AnimationCurve::EaseInOut(0, 0, 1, 1)));
-  c.SetState(CurveState("Close", 0.3f, false, "panelSlide", AnimationCurve::EaseInOut(0, 1, 1, 0), "Closed"));
-  c.SetTransition({"SettingsOpen", "Open", ""});
-  c.SetTransition({"SettingsClose", "Close", ""});
-  return c;
+// The registered presets; a copy of one shares its graph.
+std::vector<AnimatorController>& Presets() {
+  static std::vector<AnimatorController> presets;
+  return presets;
 }
 
 }  // namespace
 
+void AnimatorController::RegisterPreset(AnimatorController controller) {
+  for (AnimatorController& p : Presets())
+    if (p.preset == controller.preset) {
+      p = std::move(controller);
+      return;
+    }
+  Presets().push_back(std::move(controller));
+}
+
 bool AnimatorController::Preset(const std::string& name, AnimatorController& out) {
-  // Made once; every controller from a preset shares its graph.
-  static const AnimatorController botRig = BotRig(), fieldOfView = CameraFieldOfView(), panel = SettingsPanel();
-  if (name == "BotRig") out = botRig;
-  else if (name == "CameraFieldOfView") out = fieldOfView;
-  else if (name == "SettingsPanel") out = panel;
-  else {
-    out = AnimatorController();
-    return false;
-  }
-  return true;
+  for (const AnimatorController& p : Presets())
+    if (p.preset == name) {
+      out = p;
+      return true;
+    }
+  out = AnimatorController();
+  return false;
 }
 
 const AnimatorController::Graph& AnimatorController::graph() const {
@@ -93,7 +46,11 @@ AnimatorController::Graph& AnimatorController::Edit() {
   return *graph_;
 }
 
-std::vector<std::string> AnimatorController::PresetNames() { return {"BotRig", "CameraFieldOfView", "SettingsPanel"}; }
+std::vector<std::string> AnimatorController::PresetNames() {
+  std::vector<std::string> names;
+  for (const AnimatorController& p : Presets()) names.push_back(p.preset);
+  return names;
+}
 
 const AnimatorState* AnimatorController::FindState(const std::string& name) const {
   for (const auto& s : states())

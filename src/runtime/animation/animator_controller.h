@@ -1,6 +1,6 @@
 #pragma once
 // What an animator can play: its states, the trigger transitions between them, and per-state float curves.
-// Scene data, either a preset name ("BotRig", "CameraFieldOfView", "SettingsPanel") or an object:
+// Scene data, either the name of a preset the game registered or an object:
 //   {"preset": "BotRig",                       optional: start from a preset, then add or replace
 //    "defaultState": "Idle", "blendTime": 0.25,
 //    "states": [{"name": "Open", "length": 0.3, "loop": false, "pose": "", "next": "",
@@ -45,9 +45,11 @@ class AnimatorController {
   const std::vector<AnimatorState>& states() const { return graph().states; }
   const std::vector<AnimatorTransition>& transitions() const { return graph().transitions; }
 
-  // Presets the scenes can name. Unknown names give an empty controller (false).
+  // Presets the scenes can name, registered by the game at start under their `preset` name (replacing one of
+  // the same name). Unknown names give an empty controller (false).
+  static void RegisterPreset(AnimatorController controller);
   static bool Preset(const std::string& name, AnimatorController& out);
-  static std::vector<std::string> PresetNames();
+  static std::vector<std::string> PresetNames();  // in the order they were first registered
 
   const AnimatorState* FindState(const std::string& name) const;
   // Changes whenever the states or transitions may have changed (their addresses with them); never repeats.

@@ -1,5 +1,6 @@
 #pragma once
-// Procedural poses for the humanoid bot rig, keyed by animator state name.
+// Procedural poses for the humanoid rig, keyed by animator state name: the sampler, and the clips the game
+// registers at start (the runtime holds none of its own).
 //
 // The rig's bones are descendants of the animator's object, found by name:
 //   Hips                     the ragdoll's root bone (pelvis)
@@ -48,7 +49,7 @@ struct PoseClip {
   float length = 1;   // seconds
   bool loop = true;
   std::vector<PoseKey> keys;  // by time; a loop wraps from the last key back to the first
-  PoseTracks tracks;          // made from the keys by PoseLibrary::Prepare
+  PoseTracks tracks;          // made from the keys by PoseLibrary::Prepare (or Register)
 };
 
 class PoseLibrary {
@@ -57,7 +58,11 @@ class PoseLibrary {
   static const std::vector<std::string>& BoneNames();
   // The parent bone's name, empty for the hips.
   static std::string ParentOf(const std::string& bone);
+  // Prepares the clip and adds it, or replaces the one of the same name. A clip Find gave stays valid.
+  static void Register(PoseClip clip);
+  // Null for a name nobody registered.
   static const PoseClip* Find(const std::string& name);
+  // In the order they were first registered.
   static std::vector<std::string> ClipNames();
 
   // Every bone the clip keys, posed at normalised time `t` (wrapping for a loop, held at the ends of a
@@ -66,7 +71,7 @@ class PoseLibrary {
   // The same rotations without names, one per track of clip.tracks, into `out` (no allocation once it is big
   // enough); the clip must have been prepared.
   static void SampleTracks(const PoseClip& clip, float t, bool mirrored, std::vector<Quat>& out);
-  // Works out clip.tracks from clip.keys; the library's own clips are prepared when it is made.
+  // Works out clip.tracks from clip.keys; Register prepares every clip it holds.
   static void Prepare(PoseClip& clip);
   // "UpperArm.L" <-> "UpperArm.R"; other names unchanged.
   static std::string MirrorName(const std::string& bone);

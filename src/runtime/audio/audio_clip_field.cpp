@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "runtime/audio/synth_clips.h"
+#include "runtime/audio/audio_clip_library.h"
 #include "runtime/loop/engine_state.h"
 
 namespace rt {
@@ -21,7 +21,7 @@ WavCacheState& Cache() { return *EngineState::Current().wavCache; }
 
 std::string BuiltInList() {
   std::string list;
-  for (const std::string& n : SynthClips::Names()) list += (list.empty() ? "" : ", ") + n;
+  for (const std::string& n : AudioClipLibrary::Names()) list += (list.empty() ? "" : ", ") + n;
   return list;
 }
 
@@ -38,8 +38,7 @@ bool IsAssetWavPath(const std::string& name) {
 }  // namespace
 
 AudioClipPtr AudioClipNames::Resolve(const std::string& name, std::string& error) {
-  const auto& builtIn = SynthClips::Names();
-  if (std::find(builtIn.begin(), builtIn.end(), name) != builtIn.end()) return SynthClips::Shared().Find(name);
+  if (AudioClipPtr builtIn = AudioClipLibrary::Find(name)) return builtIn;
   if (!IsAssetWavPath(name)) {
     error = "a built-in audio clip (" + BuiltInList() + ") or a WAV file path under assets/, not '" + name + "'";
     return nullptr;

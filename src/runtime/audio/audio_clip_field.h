@@ -1,5 +1,5 @@
 #pragma once
-// Audio clips in scene data, by name: a clip of the built-in synthesised set ("pop", "glass", ...) or the path of
+// Audio clips in scene data, by name: a built-in clip the game registered (audio_clip_library.h) or the path of
 // a 16-bit WAV file under assets/ ("assets/sounds/horn.wav"), read relative to the asset root.
 #include <filesystem>
 #include <string>

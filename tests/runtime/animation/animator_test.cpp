@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/animation/pose_library.h"
 #include "runtime/assets/instantiate.h"
 #include "runtime/assets/registry.h"
 #include "support/test_world.h"
@@ -60,18 +59,6 @@ TEST(Animator, UnknownStateLogsAWarningNamingStateAndObjectAndChangesNothing) {
       EXPECT_EQ(e.level, LogLevel::Warning);
       EXPECT_NE(e.message.find("Passenger 3"), std::string::npos) << e.message;
     }
-}
-
-TEST(Animator, EveryStateTheGameNamesIsOnTheBotRig) {
-  AnimatorController rig;
-  ASSERT_TRUE(AnimatorController::Preset("BotRig", rig));
-  for (const char* state :
-       {"Idle", "Waving", "Sitting Talking", "Sitting Laughing", "Cheering While Sitting and talking neighbor",
-        "Sitting Clapping", "Cheering", "Floating", "Getting Up 2", "Swing Dancing", "Surprise", "Getting Up Slowly",
-        "Running", "Sitting", "SittingTalking", "Jumping", "Walking", "SittingIdle", "Talking", "Typing"}) {
-    EXPECT_TRUE(rig.HasState(state)) << state;
-    EXPECT_NE(PoseLibrary::Find(state), nullptr) << state;
-  }
 }
 
 TEST(Animator, AOneShotReportsItsEndAndALoopNever) {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "runtime/audio/audio_clip_library.h"
 #include "runtime/audio/audio_device.h"
 #include "runtime/audio/audio_player.h"
-#include "runtime/audio/synth_clips.h"
 #include "runtime/core/log.h"
 
 namespace rt {
@@ -164,8 +164,10 @@ TEST_F(Loopback, MasterGainScalesTheMix) {
   EXPECT_NEAR(Peak(Seconds(0.3f), 0.1f, 0.3f), 0.1f, 0.005f);
 }
 
-TEST_F(Loopback, EverySynthClipPlays) {
-  for (const AudioClipPtr& clip : SynthClips::Shared().All()) {
+TEST_F(Loopback, EveryBuiltInClipPlays) {
+  ASSERT_FALSE(AudioClipLibrary::Names().empty());
+  for (const std::string& name : AudioClipLibrary::Names()) {
+    const AudioClipPtr clip = AudioClipLibrary::Find(name);
     player.PlayOneShot(clip);
     auto out = Seconds(clip->Length() + 0.05f);
     EXPECT_GT(Peak(out, 0, clip->Length()), 0.3f) << clip->Name();

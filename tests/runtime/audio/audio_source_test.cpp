@@ -8,8 +8,8 @@
 
 #include "runtime/assets/registry.h"
 #include "runtime/audio/audio_clip_field.h"
+#include "runtime/audio/audio_clip_library.h"
 #include "runtime/audio/audio_output.h"
-#include "runtime/audio/synth_clips.h"
 #include "support/temp_folder.h"
 #include "support/test_world.h"
 
@@ -123,7 +123,7 @@ TEST_F(AudioSourceTest, APlayOnAwakeSourcePlaysWhenSwitchedOnAndStopsWhenSwitche
 TEST(AudioSourceWithoutOutput, KeepsItsSettingsSilently) {
   testing_support::TestWorld world;
   auto* s = world.Object("Speaker")->AddComponent<AudioSource>();
-  s->SetClip(SynthClips::Generate("pop"));
+  s->SetClip(AudioClipLibrary::Find("pop"));
   s->SetVolume(3.f);
   s->Play();
   s->PlayOneShot(s->clip(), 0.5f);

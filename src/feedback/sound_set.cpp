@@ -1,177 +1,18 @@
-#include "runtime/audio/synth_clips.h"
+#include "feedback/sound_set.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 
+#include "runtime/audio/audio_clip_library.h"
+#include "runtime/audio/synth.h"
 #include "runtime/core/log.h"
 
-namespace rt {
+namespace game {
 namespace {
 
-constexpr float kRate = static_cast<float>(AudioClip::kDefaultSampleRate);
-constexpr float kTwoPi = 6.28318530717958647692f;
-
-// Our own generator: std distributions differ between standard libraries, and the set must not.
-class Noise {
- public:
-  explicit Noise(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) { Next(); }
-  std::uint32_t Next() {
-    state_ ^= state_ >> 12;
-    state_ ^= state_ << 25;
-    state_ ^= state_ >> 27;
-    return static_cast<std::uint32_t>((state_ * 0x2545F4914F6CDD1Dull) >> 32);
-  }
-  float Uniform() { return static_cast<float>(Next() >> 8) * (1.f / 16777216.f); }  // [0, 1)
-  float Range(float a, float b) { return a + (b - a) * Uniform(); }
-  float White() { return Range(-1.f, 1.f); }
-
- private:
-  std::uint64_t state_;
-};
-
-std::uint64_t HashName(std::string_view name) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return h;
-}
-
-// RBJ biquad in transposed direct form II; coefficients may be reset per sample for sweeps.
-struct Biquad {
-  enum class Type { LowPass, HighPass, BandPass };
-  float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, z1 = 0, z2 = 0;
-
-  void Set(Type type, float freq, float q) {
-    freq = std::clamp(freq, 10.f, 0.45f * kRate);
-    float w = kTwoPi * freq / kRate, c = std::cos(w), alpha = std::sin(w) / (2.f * q);
-    float a0 = 1.f + alpha;
-    switch (type) {
-      case Type::LowPass: b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2; break;
-      case Type::HighPass: b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2; break;
-      case Type::BandPass: b0 = alpha; b1 = 0; b2 = -alpha; break;
-    }
-    b0 /= a0; b1 /= a0; b2 /= a0;
-    a1 = -2.f * c / a0;
-    a2 = (1.f - alpha) / a0;
-  }
-  float Process(float x) {
-    float y = b0 * x + z1;
-    z1 = b1 * x - a1 * y + z2;
-    z2 = b2 * x - a2 * y;
-    return y;
-  }
-};
-
-using Curve = std::function<float(float)>;  // of seconds since the event's start
-
-struct Buffer {
-  std::vector<float> s;
-  bool wrap = false;  // loops: writes past the end land at the start, so the loop is seamless
-
-  explicit Buffer(float seconds, bool loop = false) : s(static_cast<std::size_t>(seconds * kRate)), wrap(loop) {}
-  void Add(long index, float v) {
-    long n = static_cast<long>(s.size());
-    if (wrap) index = ((index % n) + n) % n;
-    if (index >= 0 && index < n) s[static_cast<std::size_t>(index)] += v;
-  }
-};
-
-// Attack (linear), then exponential decay with time constant tau (0: hold), and a linear release at the end.
-float Envelope(float t, float duration, float attack, float tau, float release) {
-  if (t < 0 || t >= duration) return 0.f;
-  float e = attack > 0 && t < attack ? t / attack : 1.f;
-  if (tau > 0 && t > attack) e *= std::exp(-(t - attack) / tau);
-  if (release > 0 && t > duration - release) e *= (duration - t) / release;
-  return e;
-}
-
-struct Tone {
-  float start = 0, duration = 0.5f;
-  float freq = 440, freqEnd = 0;  // freqEnd > 0: exponential glide over the duration
-  std::vector<float> partials{1.f};
-  std::vector<float> ratios{};   // partial frequency ratios; empty means harmonic (1, 2, 3, ...)
-  float partialDamping = 0;      // higher partials decay faster: tau / (1 + damping * n)
-  float attack = 0.005f, tau = 0, release = 0.02f, amp = 1;
-  float vibratoHz = 0, vibratoDepth = 0, vibratoDelay = 0;
-  Curve brightness{};            // 0..1; harmonic n is scaled by brightness^n
-  float phase = 0;
-};
-
-void AddTone(Buffer& buf, const Tone& tone) {
-  long first = std::lround(tone.start * kRate);
-  long count = std::lround(tone.duration * kRate);
-  float phase = tone.phase;
-  for (long i = 0; i < count; ++i) {
-    float t = static_cast<float>(i) / kRate;
-    float f = tone.freq;
-    if (tone.freqEnd > 0) f *= std::pow(tone.freqEnd / tone.freq, t / tone.duration);
-    if (tone.vibratoHz > 0 && t > tone.vibratoDelay) {
-      float ramp = std::min(1.f, (t - tone.vibratoDelay) / 0.15f);
-      f *= 1.f + ramp * tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
-    }
-    phase += kTwoPi * f / kRate;
-    if (phase > 1000.f * kTwoPi) phase -= 1000.f * kTwoPi;
-    float bright = tone.brightness ? std::clamp(tone.brightness(t), 0.f, 1.f) : 1.f;
-    float v = 0, gain = 1;
-    for (std::size_t n = 0; n < tone.partials.size(); ++n) {
-      float ratio = tone.ratios.empty() ? static_cast<float>(n + 1) : tone.ratios[n];
-      if (ratio * f > 0.45f * kRate) continue;
-      float env = tone.partialDamping > 0 && tone.tau > 0
-                      ? Envelope(t, tone.duration, tone.attack, tone.tau / (1.f + tone.partialDamping * n), tone.release)
-                      : 1.f;
-      v += tone.partials[n] * gain * env * std::sin(phase * ratio);
-      gain *= bright;
-    }
-    float env = tone.partialDamping > 0 && tone.tau > 0 ? 1.f : Envelope(t, tone.duration, tone.attack, tone.tau, tone.release);
-    buf.Add(first + i, tone.amp * env * v);
-  }
-}
-
-struct NoiseBurst {
-  float start = 0, duration = 0.2f;
-  Biquad::Type filter = Biquad::Type::BandPass;
-  float freq = 1000, freqEnd = 0, q = 0.707f;  // freqEnd > 0: exponential sweep
-  Curve freqCurve{};                            // overrides freq/freqEnd when set
-  float attack = 0.002f, tau = 0, release = 0.01f, amp = 1;
-  Curve gainCurve{};                            // extra amplitude shape
-  int stages = 1;                               // cascaded filters for a steeper slope
-};
-
-void AddNoise(Buffer& buf, Noise& noise, const NoiseBurst& b) {
-  long first = std::lround(b.start * kRate);
-  long count = std::lround(b.duration * kRate);
-  std::vector<Biquad> filters(static_cast<std::size_t>(std::max(1, b.stages)));
-  for (long i = 0; i < count; ++i) {
-    float t = static_cast<float>(i) / kRate;
-    if (i % 16 == 0) {
-      float f = b.freqCurve ? b.freqCurve(t) : b.freqEnd > 0 ? b.freq * std::pow(b.freqEnd / b.freq, t / b.duration) : b.freq;
-      for (Biquad& q : filters) q.Set(b.filter, f, b.q);
-    }
-    float v = noise.White();
-    for (Biquad& q : filters) v = q.Process(v);
-    float g = Envelope(t, b.duration, b.attack, b.tau, b.release) * b.amp;
-    if (b.gainCurve) g *= b.gainCurve(t);
-    buf.Add(first + i, g * v);
-  }
-}
-
-// Peak-normalised, with short fades against clicks (not for loops, whose ends meet).
-AudioClipPtr Finish(std::string_view name, Buffer& buf, float peak = 0.8f) {
-  float maxAbs = 0;
-  for (float v : buf.s) maxAbs = std::max(maxAbs, std::abs(v));
-  float scale = maxAbs > 0 ? peak / maxAbs : 0.f;
-  for (float& v : buf.s) v *= scale;
-  if (!buf.wrap) {
-    const std::size_t fadeIn = std::min<std::size_t>(buf.s.size() / 2, static_cast<std::size_t>(0.0005f * kRate));
-    const std::size_t fadeOut = std::min<std::size_t>(buf.s.size() / 2, static_cast<std::size_t>(0.004f * kRate));
-    for (std::size_t i = 0; i < fadeIn; ++i) buf.s[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
-    for (std::size_t i = 0; i < fadeOut; ++i) buf.s[buf.s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
-  }
-  return AudioClip::Make(std::string(name), std::move(buf.s));
-}
-
-float Note(int midi) { return 440.f * std::pow(2.f, static_cast<float>(midi - 69) / 12.f); }
+using rt::AudioClipPtr;
+using namespace rt::synth;
 
 const std::vector<float> kBrass{1.f, 0.5f, 0.33f, 0.25f, 0.2f, 0.17f, 0.14f, 0.12f, 0.11f, 0.1f};
 const std::vector<float> kBellRatios{1.f, 2.f, 2.76f, 5.4f, 8.93f};
@@ -482,16 +323,16 @@ constexpr Entry kEntries[] = {
 
 }  // namespace
 
-SynthClips::SynthClips(std::uint32_t seed) {
+SoundSet::SoundSet(std::uint32_t seed) {
   for (const Entry& e : kEntries) clips_.push_back(Generate(e.name, seed));
 }
 
-const SynthClips& SynthClips::Shared() {
-  static const SynthClips shared;
+const SoundSet& SoundSet::Shared() {
+  static const SoundSet shared;
   return shared;
 }
 
-const std::vector<std::string>& SynthClips::Names() {
+const std::vector<std::string>& SoundSet::Names() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v;
     for (const Entry& e : kEntries) v.emplace_back(e.name);
@@ -500,7 +341,7 @@ const std::vector<std::string>& SynthClips::Names() {
   return names;
 }
 
-AudioClipPtr SynthClips::Generate(std::string_view name, std::uint32_t seed) {
+AudioClipPtr SoundSet::Generate(std::string_view name, std::uint32_t seed) {
   for (const Entry& e : kEntries) {
     if (name != e.name) continue;
     Noise noise(HashName(name) ^ seed);  // per clip, so one clip's recipe does not shift another's noise
@@ -509,18 +350,22 @@ AudioClipPtr SynthClips::Generate(std::string_view name, std::uint32_t seed) {
   return nullptr;
 }
 
-bool SynthClips::Has(std::string_view name) const {
+bool SoundSet::Has(std::string_view name) const {
   return std::any_of(clips_.begin(), clips_.end(), [&](const AudioClipPtr& c) { return c->Name() == name; });
 }
 
-AudioClipPtr SynthClips::Find(std::string_view name) const {
+AudioClipPtr SoundSet::Find(std::string_view name) const {
   for (const AudioClipPtr& c : clips_)
     if (c->Name() == name) return c;
-  Log::Error("SynthClips: no clip named '" + std::string(name) + "'");
+  rt::Log::Error("SoundSet: no clip named '" + std::string(name) + "'");
   return nullptr;
 }
 
-bool SynthClips::SaveAll(const std::string& directory) const {
+void SoundSet::Register() const {
+  for (const AudioClipPtr& c : clips_) rt::AudioClipLibrary::Register(c);
+}
+
+bool SoundSet::SaveAll(const std::string& directory) const {
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   for (const AudioClipPtr& c : clips_)
@@ -528,4 +373,4 @@ bool SynthClips::SaveAll(const std::string& directory) const {
   return true;
 }
 
-}  // namespace rt
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "runtime/audio/synth_clips.h"
+#include "feedback/sound_set.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,12 @@
 
 #include "runtime/core/log.h"
 
-namespace rt {
+namespace game {
 namespace {
+
+using rt::AudioClip;
+using rt::AudioClipPtr;
+using rt::MemoryLog;
 
 float Peak(const AudioClip& c) {
   float p = 0;
@@ -36,11 +40,11 @@ float Rms(const AudioClip& c, float from, float to) {
   return static_cast<float>(std::sqrt(sum / std::max<std::size_t>(1, b - a)));
 }
 
-TEST(SynthClips, HasTheGameSet) {
+TEST(SoundSet, HasTheGameSet) {
   const std::vector<std::string> expected{"pull", "launch", "pop", "hop", "crash", "break", "thud", "glass", "chime",
                                           "levitate", "cheer", "surprise", "boost", "click", "coin", "splash", "win", "fail"};
-  EXPECT_EQ(SynthClips::Names(), expected);
-  const SynthClips& set = SynthClips::Shared();
+  EXPECT_EQ(SoundSet::Names(), expected);
+  const SoundSet& set = SoundSet::Shared();
   ASSERT_EQ(set.All().size(), expected.size());
   for (const std::string& name : expected) {
     AudioClipPtr clip = set.Find(name);
@@ -55,23 +59,23 @@ TEST(SynthClips, HasTheGameSet) {
   }
 }
 
-TEST(SynthClips, SameSeedSameSamplesOtherSeedOtherNoise) {
-  SynthClips a, b, c(99);
+TEST(SoundSet, SameSeedSameSamplesOtherSeedOtherNoise) {
+  SoundSet a, b, c(99);
   for (std::size_t i = 0; i < a.All().size(); ++i) EXPECT_EQ(a.All()[i]->Samples(), b.All()[i]->Samples()) << a.All()[i]->Name();
   EXPECT_NE(a.Find("glass")->Samples(), c.Find("glass")->Samples());
 }
 
-TEST(SynthClips, UnknownNameIsNullAndLogged) {
+TEST(SoundSet, UnknownNameIsNullAndLogged) {
   MemoryLog log;
-  EXPECT_FALSE(SynthClips::Shared().Find("kazoo"));
+  EXPECT_FALSE(SoundSet::Shared().Find("kazoo"));
   EXPECT_TRUE(log.Contains("no clip named 'kazoo'"));
-  EXPECT_FALSE(SynthClips::Generate("kazoo"));
-  EXPECT_FALSE(SynthClips::Shared().Has("kazoo"));
-  EXPECT_TRUE(SynthClips::Shared().Has("coin"));
+  EXPECT_FALSE(SoundSet::Generate("kazoo"));
+  EXPECT_FALSE(SoundSet::Shared().Has("kazoo"));
+  EXPECT_TRUE(SoundSet::Shared().Has("coin"));
 }
 
-TEST(SynthClips, ShortCuesAreShortAndJinglesLonger) {
-  const SynthClips& set = SynthClips::Shared();
+TEST(SoundSet, ShortCuesAreShortAndJinglesLonger) {
+  const SoundSet& set = SoundSet::Shared();
   EXPECT_LT(set.Find("click")->Length(), 0.1f);
   EXPECT_LT(set.Find("pop")->Length(), 0.2f);
   EXPECT_LT(set.Find("thud")->Length(), 0.5f);
@@ -80,31 +84,31 @@ TEST(SynthClips, ShortCuesAreShortAndJinglesLonger) {
   EXPECT_GT(set.Find("levitate")->Length(), 3.f);
 }
 
-TEST(SynthClips, ThudIsLowAndGlassIsBright) {
-  const SynthClips& set = SynthClips::Shared();
+TEST(SoundSet, ThudIsLowAndGlassIsBright) {
+  const SoundSet& set = SoundSet::Shared();
   EXPECT_LT(CrossingRate(*set.Find("thud")), 400.f);
   EXPECT_GT(CrossingRate(*set.Find("glass")), 4000.f);
   EXPECT_GT(CrossingRate(*set.Find("glass")), 10 * CrossingRate(*set.Find("thud")));
 }
 
-TEST(SynthClips, BoostAndHopRiseInPitch) {
-  const SynthClips& set = SynthClips::Shared();
+TEST(SoundSet, BoostAndHopRiseInPitch) {
+  const SoundSet& set = SoundSet::Shared();
   const AudioClip& boost = *set.Find("boost");
   EXPECT_GT(CrossingRate(boost, 0.45f, 0.6f), 1.5f * CrossingRate(boost, 0.05f, 0.2f));
   const AudioClip& hop = *set.Find("hop");
   EXPECT_GT(CrossingRate(hop, 0.15f, 0.25f), 1.5f * CrossingRate(hop, 0.0f, 0.08f));
 }
 
-TEST(SynthClips, FailFallsWhereWinRises) {
-  const SynthClips& set = SynthClips::Shared();
+TEST(SoundSet, FailFallsWhereWinRises) {
+  const SoundSet& set = SoundSet::Shared();
   const AudioClip& fail = *set.Find("fail");
   EXPECT_LT(CrossingRate(fail, 1.2f, 1.8f), CrossingRate(fail, 0.05f, 0.3f));
   const AudioClip& win = *set.Find("win");
   EXPECT_GT(CrossingRate(win, 0.27f, 0.38f), CrossingRate(win, 0.01f, 0.12f));
 }
 
-TEST(SynthClips, OneShotsDieAwayAndTheLoopDoesNot) {
-  const SynthClips& set = SynthClips::Shared();
+TEST(SoundSet, OneShotsDieAwayAndTheLoopDoesNot) {
+  const SoundSet& set = SoundSet::Shared();
   for (const char* name : {"crash", "thud", "glass", "chime", "coin", "splash", "pop"}) {
     const AudioClip& c = *set.Find(name);
     EXPECT_LT(Rms(c, c.Length() * 0.8f, c.Length()), 0.25f * Rms(c, 0, c.Length() * 0.2f)) << name;
@@ -116,12 +120,12 @@ TEST(SynthClips, OneShotsDieAwayAndTheLoopDoesNot) {
   EXPECT_LT(std::abs(loop.Samples().back() - loop.Samples().front()), 0.05f);
 }
 
-TEST(SynthClips, CheerIsSustainedNoise) {
-  const AudioClip& cheer = *SynthClips::Shared().Find("cheer");
+TEST(SoundSet, CheerIsSustainedNoise) {
+  const AudioClip& cheer = *SoundSet::Shared().Find("cheer");
   EXPECT_GT(cheer.Length(), 1.5f);
   EXPECT_GT(Rms(cheer, 0.6f, 1.2f), 0.5f * Rms(cheer, 0.2f, 0.6f));
   EXPECT_GT(CrossingRate(cheer, 0.5f, 1.f), 1000.f);
 }
 
 }  // namespace
-}  // namespace rt
+}  // namespace game

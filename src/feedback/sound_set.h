@@ -8,35 +8,38 @@
 
 #include "runtime/audio/audio_clip.h"
 
-namespace rt {
+namespace game {
 
-class SynthClips {
+class SoundSet {
  public:
   static constexpr std::uint32_t kDefaultSeed = 0x5EEDu;
 
   // Generates the whole set.
-  explicit SynthClips(std::uint32_t seed = kDefaultSeed);
+  explicit SoundSet(std::uint32_t seed = kDefaultSeed);
 
   // One process-wide set, generated on first use.
-  static const SynthClips& Shared();
+  static const SoundSet& Shared();
 
   // Null, and an error in the log, for a name not in Names().
-  AudioClipPtr Find(std::string_view name) const;
+  rt::AudioClipPtr Find(std::string_view name) const;
   bool Has(std::string_view name) const;
-  const std::vector<AudioClipPtr>& All() const { return clips_; }
+  const std::vector<rt::AudioClipPtr>& All() const { return clips_; }
 
   // "pull", "launch", "pop", "hop", "crash", "break", "thud", "glass", "chime", "levitate" (a seamless loop),
   // "cheer", "surprise", "boost", "click", "coin", "splash", "win", "fail".
   static const std::vector<std::string>& Names();
 
   // Makes one clip of the set; null for an unknown name.
-  static AudioClipPtr Generate(std::string_view name, std::uint32_t seed = kDefaultSeed);
+  static rt::AudioClipPtr Generate(std::string_view name, std::uint32_t seed = kDefaultSeed);
+
+  // Makes the set's clips the built-in clips scenes can name.
+  void Register() const;
 
   // Writes every clip as <dir>/<name>.wav (for listening, or to ship as assets); false on the first failure.
   bool SaveAll(const std::string& directory) const;
 
  private:
-  std::vector<AudioClipPtr> clips_;  // in Names() order
+  std::vector<rt::AudioClipPtr> clips_;  // in Names() order
 };
 
-}  // namespace rt
+}  // namespace game
