@@ -15,11 +15,16 @@ void Setup() {
   static const bool done = [] {
     rt::Log::SetStderrEnabled(false);
     rt::AssetFolder::Set(std::filesystem::path(SLINGSHOT_SOURCE_DIR) / "assets");
-    rt::AudioClipNames::SetAssetRoot(SLINGSHOT_SOURCE_DIR);
     game::RegisterGameContent();
     return true;
   }();
   (void)done;
+}
+
+std::unique_ptr<rt::Engine> MakeEngine() {
+  auto engine = std::make_unique<rt::Engine>();
+  rt::AudioClipNames::SetAssetRoot(SLINGSHOT_SOURCE_DIR);  // the engine's own: each engine starts without one
+  return engine;
 }
 
 std::filesystem::path FreshFolder() {

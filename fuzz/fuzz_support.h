@@ -3,12 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "runtime/loop/engine.h"
 
 namespace fuzz {
 
-// Silences the log and points the asset folder at the source tree's assets; once per process.
+// Silences the log, points the asset folder at the source tree's assets and registers the game's content; once
+// per process.
 void Setup();
+// A fresh engine, current until it goes, that finds sounds in the source tree as the game finds them in its own.
+std::unique_ptr<rt::Engine> MakeEngine();
 // A folder of this process's own, emptied on each call.
 std::filesystem::path FreshFolder();
 void WriteFile(const std::filesystem::path& file, const uint8_t* data, size_t size);

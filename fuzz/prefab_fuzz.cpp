@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path assets = fuzz::FreshFolder();
   fuzz::WriteFile(assets / "prefabs" / "thing.json", data, size);
   rt::AssetFolder::Set(assets);
-  auto engine = std::make_unique<rt::Engine>();
+  auto engine = fuzz::MakeEngine();
   rt::Scene& scene = engine->UseEmptyScene("fuzz");
   scene.BeginBuilding();
   const rt::Json level = rt::Json::parse(R"({"name": "L", "objects": [

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rt::JsonFault fault;
   const std::optional<rt::Json> json = rt::ParseJson(fuzz::Text(data, size), fault);
   if (!json) return 0;
-  auto engine = std::make_unique<rt::Engine>();
+  auto engine = fuzz::MakeEngine();
   rt::ScriptedInput input;
   rt::Input::SetSource(&input);
   rt::Scene& scene = engine->UseEmptyScene("fuzz");
