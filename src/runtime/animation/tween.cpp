@@ -8,8 +8,8 @@
 #include "runtime/core/ref.h"
 #include "runtime/loop/engine.h"
 #include "runtime/loop/engine_state.h"
+#include "runtime/loop/engine_systems.h"
 #include "runtime/scene/component.h"
-#include "runtime/scene/scene.h"
 
 namespace rt {
 
@@ -74,39 +74,21 @@ struct TweenState {
 
 }  // namespace detail
 
-struct TweenListState {
-  std::vector<std::shared_ptr<detail::TweenState>> live;
-  uint64_t clears = 0;  // counts the times every tween was dropped at once
-  Ref<Component> runner;  // the component that steps them, in the kept-across-loads scene
-};
-
-void MakePart(StatePart<TweenListState>& part) { part = NewPart<TweenListState>(); }
-
 namespace {
 
-TweenListState& S() { return *EngineState::Current().tweens; }
+std::vector<std::shared_ptr<detail::TweenState>>& Live();
+const uint64_t& Clears();
 
-std::vector<std::shared_ptr<detail::TweenState>>& Live() { return S().live; }
-
-void ClearLive() {
-  Live().clear();
-  ++S().clears;
-}
-
-// Ties the tween phase to the running engine: it lives in the engine's kept-across-loads scene, so it goes
-// (and takes every tween with it) when that engine goes.
-class TweenRunner : public Component, public EngineSystem {
+// The engine's tween system: advances the live tweens in the tween phase and runs their completions.
+class TweenStepper : public EngineSystem {
  public:
-  void Awake() override { Engine::Current().AddSystem(this); }
-  void OnDestroy() override {
-    if (Engine::HasCurrent()) Engine::Current().RemoveSystem(this);
-    ClearLive();
-  }
+  SystemOrder order() const override { return SystemOrder::Tweens; }
   void Tweens(float dt) override {
     // Completions may start tweens (they wait for the next frame), kill some, or drop them all.
     auto& live = Live();
+    if (live.empty()) return;
     const size_t count = live.size();
-    const uint64_t& clearsNow = S().clears;
+    const uint64_t& clearsNow = Clears();
     const uint64_t clears = clearsNow;
     writes_.resize(count);
     size_t planned = 0;  // the tweens below this have their writes decided
@@ -174,16 +156,35 @@ class TweenRunner : public Component, public EngineSystem {
   std::vector<Written> overwritten_;
 };
 
-void EnsureRunner() {
-  if (!Engine::HasCurrent() || S().runner) return;
-  SceneObject* o = Engine::Current().persistentScene().CreateObject("TweenRunner");
-  S().runner = Ref<Component>(o->AddComponent<TweenRunner>());
+}  // namespace
+
+// The live tweens go with the engine that steps them.
+struct TweenListState {
+  std::vector<std::shared_ptr<detail::TweenState>> live;
+  uint64_t clears = 0;  // counts the times every tween was dropped at once
+  TweenStepper stepper;
+};
+
+void MakePart(StatePart<TweenListState>& part) { part = NewPart<TweenListState>(); }
+
+EngineSystem& TweenSystem(EngineState& state) { return state.tweens->stepper; }
+
+namespace {
+
+TweenListState& S() { return *EngineState::Current().tweens; }
+
+std::vector<std::shared_ptr<detail::TweenState>>& Live() { return S().live; }
+
+const uint64_t& Clears() { return S().clears; }
+
+void ClearLive() {
+  Live().clear();
+  ++S().clears;
 }
 
 }  // namespace
 
 Tween Tween::Start(std::shared_ptr<detail::TweenState> state) {
-  EnsureRunner();
   Live().push_back(state);
   return Tween(state);
 }

@@ -1,28 +1,65 @@
 #include "runtime/camera/camera_brain.h"
 
+#include <vector>
+
 #include "runtime/assets/registry.h"
 #include "runtime/camera/camera.h"
+#include "runtime/loop/engine.h"
+#include "runtime/loop/engine_state.h"
+#include "runtime/loop/engine_systems.h"
 
 namespace rt {
 
+namespace {
+
+// The engine's camera brain system: steps every brain switched on, in the order they were switched on.
+class BrainStepper : public EngineSystem {
+ public:
+  SystemOrder order() const override { return SystemOrder::CameraBrain; }
+  void LateWork(float dt) override;
+};
+
+}  // namespace
+
+struct CameraBrainState {
+  std::vector<CameraBrain*> switchedOn;  // a brain leaves the list when switched off or destroyed
+  BrainStepper stepper;
+};
+
+void MakePart(StatePart<CameraBrainState>& part) { part = NewPart<CameraBrainState>(); }
+
+EngineSystem& CameraBrainSystem(EngineState& state) { return state.cameraBrains->stepper; }
+
+namespace {
+
+std::vector<CameraBrain*>& SwitchedOn() { return EngineState::Current().cameraBrains->switchedOn; }
+
+void BrainStepper::LateWork(float dt) {
+  // By place, so a brain switched on or off by another's step cannot leave the walk pointing nowhere.
+  const std::vector<CameraBrain*>& brains = SwitchedOn();
+  for (size_t i = 0; i < brains.size(); ++i) brains[i]->ManualUpdate(dt);
+}
+
+}  // namespace
+
 CameraBrain::CameraBrain(const CameraBrain& other)
-    : Component(other), defaultBlendTime(other.defaultBlendTime), defaultBlendStyle(other.defaultBlendStyle),
-      stepper_(this) {}
+    : Component(other), defaultBlendTime(other.defaultBlendTime), defaultBlendStyle(other.defaultBlendStyle) {}
 
 CameraBrain::~CameraBrain() {
-  if (registered_ && Engine::HasCurrent()) Engine::Current().RemoveSystem(&stepper_);
+  if (switchedOn_)
+    if (EngineState* state = EngineState::Running()) std::erase(state->cameraBrains->switchedOn, this);
 }
 
 void CameraBrain::OnEnable() {
-  if (registered_) return;
-  Engine::Current().AddSystem(&stepper_);
-  registered_ = true;
+  if (switchedOn_) return;
+  SwitchedOn().push_back(this);
+  switchedOn_ = true;
 }
 
 void CameraBrain::OnDisable() {
-  if (!registered_) return;
-  Engine::Current().RemoveSystem(&stepper_);
-  registered_ = false;
+  if (!switchedOn_) return;
+  std::erase(SwitchedOn(), this);
+  switchedOn_ = false;
 }
 
 float CameraBrain::BlendWeight(float t) const {

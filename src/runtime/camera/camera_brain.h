@@ -5,7 +5,6 @@
 #include "runtime/assets/field_codec.h"
 #include "runtime/camera/camera_pose.h"
 #include "runtime/camera/virtual_camera.h"
-#include "runtime/loop/engine.h"
 #include "runtime/scene/component.h"
 
 namespace rt {
@@ -17,7 +16,7 @@ class CameraBrain : public Component {
   float defaultBlendTime = 1.f;  // seconds of scaled time
   CameraBlendStyle defaultBlendStyle = CameraBlendStyle::EaseInOut;
 
-  CameraBrain() : stepper_(this) {}
+  CameraBrain() = default;
   CameraBrain(const CameraBrain& other);
   ~CameraBrain() override;
 
@@ -34,17 +33,10 @@ class CameraBrain : public Component {
   const CameraPose& output() const { return output_; }
 
  private:
-  struct Stepper : EngineSystem {
-    explicit Stepper(CameraBrain* b) : brain(b) {}
-    SystemOrder order() const override { return SystemOrder::CameraBrain; }
-    void LateWork(float dt) override { brain->ManualUpdate(dt); }
-    CameraBrain* brain;
-  };
   float BlendWeight(float t) const;
   void Show(const CameraPose& pose);
 
-  Stepper stepper_;
-  bool registered_ = false;
+  bool switchedOn_ = false;  // in the engine's list of brains it steps
   Ref<VirtualCamera> live_;
   bool hadLive_ = false;
   bool blending_ = false;

@@ -5,6 +5,7 @@
 
 #include "runtime/core/log.h"
 #include "runtime/input/input.h"
+#include "runtime/loop/engine_systems.h"
 #include "runtime/loop/time.h"
 
 namespace rt {
@@ -17,6 +18,11 @@ Engine::Engine(EngineConfig config)
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
   assert(!g_current && "one engine at a time");
   g_current = this;
+  for (SystemOfState system : kEngineSystems) {
+    EngineSystem& own = system(*state_);
+    assert((systems_.empty() || systems_.back()->order() <= own.order()) && "the engine's systems go by rank");
+    AddSystem(&own);
+  }
 }
 
 Engine::~Engine() {

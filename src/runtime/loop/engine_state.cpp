@@ -17,6 +17,7 @@ EngineState::EngineState() {
   MakePart(tweens);
   MakePart(virtualCameras);
   MakePart(impulseSources);
+  MakePart(cameraBrains);
   MakePart(ui);
 }
 

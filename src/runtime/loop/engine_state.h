@@ -32,6 +32,7 @@ struct ReviewState;
 struct TweenListState;
 struct VirtualCameraState;
 struct ImpulseSourceState;
+struct CameraBrainState;
 struct UIState;
 
 // Each module makes its own part (defined in that module's source file).
@@ -47,6 +48,7 @@ void MakePart(StatePart<ReviewState>& part);
 void MakePart(StatePart<TweenListState>& part);
 void MakePart(StatePart<VirtualCameraState>& part);
 void MakePart(StatePart<ImpulseSourceState>& part);
+void MakePart(StatePart<CameraBrainState>& part);
 void MakePart(StatePart<UIState>& part);
 
 class EngineState {
@@ -74,6 +76,7 @@ class EngineState {
   StatePart<TweenListState> tweens;
   StatePart<VirtualCameraState> virtualCameras;
   StatePart<ImpulseSourceState> impulseSources;
+  StatePart<CameraBrainState> cameraBrains;
   StatePart<UIState> ui;
 };
 

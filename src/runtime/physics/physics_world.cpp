@@ -1,6 +1,7 @@
 #include "runtime/physics/physics_world.h"
 
 #include "runtime/loop/engine_state.h"
+#include "runtime/loop/engine_systems.h"
 #include "runtime/physics/physics.h"
 #include "runtime/physics/physics_state.h"
 #include "runtime/physics/world_impl.h"
@@ -10,6 +11,8 @@ namespace rt {
 void MakePart(StatePart<PhysicsState>& part) { part = NewPart<PhysicsState>(); }
 
 PhysicsWorld& PhysicsWorld::Get() { return EngineState::Current().physics->world; }
+
+EngineSystem& PhysicsSystem(EngineState& state) { return state.physics->world; }
 
 PhysicsWorld::~PhysicsWorld() {
   // At exit with bodies still in the world, their removal asks to free the world; reset() lets go of it
@@ -23,24 +26,11 @@ void PhysicsWorld::Create() {
 }
 
 physics_detail::WorldImpl& PhysicsWorld::Need() {
-  if (!impl_) {
-    impl_ = std::make_unique<physics_detail::WorldImpl>();
-    Register();
-  }
+  if (!impl_) impl_ = std::make_unique<physics_detail::WorldImpl>();
   return *impl_;
 }
 
-void PhysicsWorld::Register() {
-  // Removing first makes this safe for the engine we already serve (same place in its list, since our
-  // order is our own) and right for a new engine that never had us.
-  if (!Engine::HasCurrent()) return;
-  Engine::Current().RemoveSystem(this);
-  Engine::Current().AddSystem(this);
-}
-
-void PhysicsWorld::Retain() {
-  if (users_++ == 0) Register();
-}
+void PhysicsWorld::Retain() { ++users_; }
 
 void PhysicsWorld::Release() {
   if (users_ > 0) --users_;

@@ -64,7 +64,6 @@ class PhysicsWorld : public EngineSystem {
  private:
   friend struct PhysicsState;  // the running engine's one world
   PhysicsWorld() = default;
-  void Register();
   void FreeIfUnused();
 
   std::unique_ptr<physics_detail::WorldImpl> impl_;

@@ -1,13 +1,13 @@
 #include "runtime/ui/ui_system.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "runtime/core/log.h"
 #include "runtime/input/input.h"
 #include "runtime/loop/engine.h"
 #include "runtime/loop/engine_state.h"
+#include "runtime/loop/engine_systems.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/canvas.h"
 #include "runtime/ui/ui_image.h"
@@ -17,10 +17,13 @@
 namespace rt {
 namespace {
 
+// The engine's interface system: while any interface component lives, lays out the canvases and routes the
+// pointer and the scripted button presses to them.
 class UISystem : public EngineSystem {
  public:
   SystemOrder order() const override { return SystemOrder::Interface; }
   void LateWork(float) override {
+    if (!UI::attached()) return;
     UI::Layout();
     UI::RoutePointer();
   }
@@ -36,8 +39,8 @@ struct LaidOut {
 
 struct UIState {
   Vec2 screen = UI::defaultScreenSize();
-  int retained = 0;
-  std::unique_ptr<UISystem> system;
+  int retained = 0;  // interface components alive
+  UISystem system;
   std::vector<LaidOut> laidOut;  // draw order
   size_t placed = 0;             // entries of laidOut filled by the layout under way
   std::vector<Canvas*> canvases;  // the layout's own list, kept to spare an allocation a frame
@@ -51,6 +54,8 @@ struct UIState {
 };
 
 void MakePart(StatePart<UIState>& part) { part = NewPart<UIState>(); }
+
+EngineSystem& InterfaceSystem(EngineState& state) { return state.ui->system; }
 
 namespace {
 
@@ -243,17 +248,13 @@ void UI::NotifyCanvas(const Canvas& canvas, bool shown) {
 
 void UI::Retain() {
   UIState& s = S();
-  if (s.retained++ > 0 || !Engine::HasCurrent()) return;
-  s.system = std::make_unique<UISystem>();
-  Engine::Current().AddSystem(s.system.get());
+  if (s.retained++ > 0) return;
   Input::SetPressClaim([](Vec2 pixels) { return HitTest(pixels) != nullptr; });
 }
 
 void UI::Release() {
   UIState& s = S();
   if (s.retained == 0 || --s.retained > 0) return;
-  if (s.system && Engine::HasCurrent()) Engine::Current().RemoveSystem(s.system.get());
-  s.system.reset();
   Input::SetPressClaim(nullptr);
   s.laidOut.clear();
   s.pressActive = s.pressOnUI = false;
@@ -261,6 +262,6 @@ void UI::Release() {
   s.dragged.reset();
 }
 
-bool UI::attached() { return S().system != nullptr; }
+bool UI::attached() { return S().retained > 0; }
 
 }  // namespace rt

@@ -175,5 +175,27 @@ TEST_F(CameraBrainTest, WithNoActiveCameraTheViewStaysWhereItIs) {
   EXPECT_TRUE(Approximately(camera->transform().position(), Vec3(1, 2, 3)));
 }
 
+TEST_F(CameraBrainTest, OnlyBrainsSwitchedOnMoveTheirCameras) {
+  VirtualCamera* shown = Cam("Shown", 10, 1);
+  SceneObject* second = world.Object("Second Camera");
+  auto* other = second->AddComponent<CameraBrain>();
+  world.Frame();
+  EXPECT_FLOAT_EQ(second->transform.position().x, 1);
+
+  brain->SetEnabled(false);
+  shown->transform().SetPosition({4, 0, 0});
+  world.Frame();
+  EXPECT_FLOAT_EQ(ViewX(), 1) << "a brain switched off leaves its camera where it is";
+  EXPECT_FLOAT_EQ(second->transform.position().x, 4);
+
+  Destroy(other);
+  world.Frame();  // it goes at the end of the frame
+  brain->SetEnabled(true);
+  shown->transform().SetPosition({6, 0, 0});
+  world.Frame();
+  EXPECT_FLOAT_EQ(ViewX(), 6);
+  EXPECT_FLOAT_EQ(second->transform.position().x, 4) << "a destroyed brain steps no more";
+}
+
 }  // namespace
 }  // namespace rt
