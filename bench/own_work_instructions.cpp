@@ -3,11 +3,14 @@
 // on an idle one (bench/instructions does that and prints the figures):
 //   valgrind --tool=callgrind --collect-atstart=no own_work_instructions <level> [seconds]
 // Each frame is one dump of callgrind's counts; collection is on only in the frame and off inside Bullet's steps.
+// With OWN_WORK_PROFILE=1 in the environment the frames are not dumped one by one: callgrind writes one profile of
+// the whole replay's own work at exit, for callgrind_annotate.
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "game_harness.h"
 
@@ -18,6 +21,8 @@ class BulletStepsUncounted : public rt::StepObserver {
   void BeforeBulletStep(const btDiscreteDynamicsWorld&, float) override { CALLGRIND_TOGGLE_COLLECT; }
   void AfterBulletStep(const btDiscreteDynamicsWorld&) override { CALLGRIND_TOGGLE_COLLECT; }
 };
+
+bool dumpEachFrame = true;
 
 }  // namespace
 
@@ -34,9 +39,11 @@ int main(int argc, char** argv) {
   }
   try {
     BulletStepsUncounted uncounted;
+    const char* profile = std::getenv("OWN_WORK_PROFILE");
+    dumpEachFrame = !profile || std::string(profile) != "1";
     bench::ReplayLevel(level, seconds, bench::Timed::Game, &uncounted, [](bool starting) {
       CALLGRIND_TOGGLE_COLLECT;
-      if (!starting) CALLGRIND_DUMP_STATS;
+      if (!starting && dumpEachFrame) CALLGRIND_DUMP_STATS;
     });
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", argv[0], e.what());

@@ -1,19 +1,36 @@
 #include "cameras/camera_clearance.h"
 
+#include <algorithm>
+
+#include "runtime/core/same_bits.h"
 #include "runtime/physics/physics_query.h"
+#include "runtime/scene/scene_object.h"
 
 namespace game {
 
 void CameraClearance::LateWork(float dt) {
-  for (const rt::Ref<rt::VirtualCamera>& live : rt::VirtualCamera::Live()) {
-    rt::VirtualCamera* camera = live.get();
+  const auto& live = rt::VirtualCamera::Live();
+  // Cameras that are gone take their sweeps with them.
+  std::erase_if(sweeps_, [](const Sweep& s) { return !s.camera; });
+  for (const rt::Ref<rt::VirtualCamera>& ref : live) {
+    rt::VirtualCamera* camera = ref.get();
     if (!camera->isActiveAndEnabled() || !camera->lookAt) continue;
     camera->UpdateCameraState(dt);  // once a frame: the brain's own update of it this frame changes nothing
-    Clear(*camera);
+    Clear(*camera, &SweepOf(*camera));
   }
 }
 
-void CameraClearance::Clear(rt::VirtualCamera& camera) {
+CameraClearance::Sweep& CameraClearance::SweepOf(rt::VirtualCamera& camera) {
+  auto it = std::find_if(sweeps_.begin(), sweeps_.end(), [&](const Sweep& s) { return s.camera.get() == &camera; });
+  if (it != sweeps_.end()) return *it;
+  Sweep& s = sweeps_.emplace_back();
+  s.camera = rt::Ref<rt::VirtualCamera>(&camera);
+  return s;
+}
+
+void CameraClearance::Clear(rt::VirtualCamera& camera) { Clear(camera, nullptr); }
+
+void CameraClearance::Clear(rt::VirtualCamera& camera, Sweep* last) {
   rt::SceneObject* target = camera.lookAt.get();
   if (!target) return;
   // The line that must stay clear runs from the target itself: the point framed may lie ahead of it.
@@ -23,11 +40,19 @@ void CameraClearance::Clear(rt::VirtualCamera& camera) {
   float distance = glm::length(away);
   if (distance < 1e-3f) return;
   away /= distance;
-  // Fixed scenery only: bodies that move, bots carried kinematically among them, come and go past the lens.
-  rt::QueryFilter scenery{rt::kStaticLayer, target};
-  auto hit = rt::SphereCast(from, kLensRadius, away, distance, scenery);
-  if (!hit) return;
-  rt::Vec3 pulled = from + away * hit->distance;
+  const uint64_t scenery = rt::StaticSceneryRevision(), hierarchy = rt::SceneObject::parentChanges();
+  std::optional<float> blockedAt;
+  if (last && last->target.get() == target && rt::SameBits(last->from, from) && rt::SameBits(last->position, position) &&
+      last->scenery == scenery && last->hierarchy == hierarchy) {
+    blockedAt = last->blockedAt;
+  } else {
+    // Fixed scenery only: bodies that move, bots carried kinematically among them, come and go past the lens.
+    rt::QueryFilter fixedScenery{rt::kStaticLayer, target};
+    if (auto hit = rt::SphereCast(from, kLensRadius, away, distance, fixedScenery)) blockedAt = hit->distance;
+    if (last) *last = Sweep{last->camera, rt::Ref<rt::SceneObject>(target), from, position, scenery, hierarchy, blockedAt};
+  }
+  if (!blockedAt) return;
+  rt::Vec3 pulled = from + away * *blockedAt;
   camera.transform().SetPosition(pulled);
   // Nearer the target, the camera turns to keep the framed point in view.
   rt::Vec3 toAim = target->transform.position() + camera.trackedObjectOffset - pulled;

@@ -2,7 +2,12 @@
 // Keeps each live camera's view of what it frames clear of scenery. Where something solid lies between a camera
 // and the point it frames, the camera is pulled in front of it, never into it; once the line is clear again the
 // camera's own follow damping eases it back out to its place.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "runtime/camera/virtual_camera.h"
+#include "runtime/core/ref.h"
 #include "runtime/loop/engine.h"
 
 namespace game {
@@ -18,6 +23,22 @@ class CameraClearance : public rt::EngineSystem {
   // Moves `camera` (already updated this frame) in front of whatever lies between it and its look-at target,
   // turned to the point it frames.
   static void Clear(rt::VirtualCamera& camera);
+
+ private:
+  // A camera's last sweep along its line of sight. The line from the same target point to the same camera
+  // place, through the same fixed scenery, meets it at the same distance, so a still camera on a still target
+  // does not sweep again.
+  struct Sweep {
+    rt::Ref<rt::VirtualCamera> camera;
+    rt::Ref<rt::SceneObject> target;
+    rt::Vec3 from{0, 0, 0}, position{0, 0, 0};
+    uint64_t scenery = 0, hierarchy = 0;
+    std::optional<float> blockedAt;  // how far from the target the line is blocked, or clear
+  };
+  static void Clear(rt::VirtualCamera& camera, Sweep* last);
+  Sweep& SweepOf(rt::VirtualCamera& camera);
+
+  std::vector<Sweep> sweeps_;
 };
 
 }  // namespace game

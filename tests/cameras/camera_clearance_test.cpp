@@ -68,6 +68,27 @@ TEST(CameraClearance, AWallBetweenCameraAndTargetPullsTheViewInFrontOfIt) {
   }
 }
 
+TEST(CameraClearance, AWallThatComesIntoTheLineOfAStillCameraPullsItIn) {
+  // The camera and the bot have settled with a clear view when the wall appears, or is moved in from the side.
+  struct Case {
+    const char* what;
+    bool placedAside;
+  };
+  for (Case c : {Case{"a new wall", false}, Case{"a wall moved in", true}}) {
+    Rig rig;
+    rt::BoxCollider* wall = c.placedAside ? rig.Wall(-5, 1) : nullptr;
+    if (wall) wall->transform().SetPosition(Vec3(20, 0, -5));
+    rig.world.RunFor(1);
+    ASSERT_NEAR(rig.ShownZ(), -10, 0.01f) << c.what;
+    if (wall)
+      wall->transform().SetPosition(Vec3(0, 0, -5));
+    else
+      rig.Wall(-5, 1);
+    rig.world.Frames(3);
+    EXPECT_GT(rig.ShownZ(), -4.5f + CameraClearance::kLensRadius - 0.01f) << c.what;
+  }
+}
+
 TEST(CameraClearance, ATriggerOrATargetOfItsOwnDoesNotBlockTheView) {
   Rig rig;
   rig.Wall(-5, 1, true);

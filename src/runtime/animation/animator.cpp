@@ -6,6 +6,7 @@
 #include "runtime/animation/pose_library.h"
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
+#include "runtime/core/same_bits.h"
 #include "runtime/loop/time.h"
 
 namespace rt {
@@ -235,8 +236,8 @@ void Animator::ApplyPose() {
       if (glm::dot(from, target) < 0) from = -from;
       target = glm::normalize(glm::slerp(from, target, w));
     }
-    t.SetLocalRotation(target);
-    // Setting the rotation has marked the pose changed already; a position at rest stays where it is.
+    // A bone already in its pose is left alone, so its world pose is kept and physics has nothing to push.
+    if (!SameBits(t.localRotation(), glm::normalize(target))) t.SetLocalRotation(target);
     const Vec3 position = w >= 1 ? b.restPosition : Lerp(b.fromPosition, b.restPosition, w);
     if (t.localPosition() != position) t.SetLocalPosition(position);
   }

@@ -132,6 +132,11 @@ btDiscreteDynamicsWorld* WorldFor(Vec3& direction, float maxDistance) {
 
 }  // namespace
 
+uint64_t StaticSceneryRevision() {
+  const physics_detail::WorldImpl* impl = PhysicsWorld::Get().impl();
+  return impl ? impl->sceneryRevision : 0;
+}
+
 std::optional<QueryHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter) {
   btDiscreteDynamicsWorld* world = WorldFor(direction, maxDistance);
   if (!world) return std::nullopt;

@@ -41,4 +41,10 @@ std::optional<QueryHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, 
 std::optional<QueryHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                    const QueryFilter& filter = {});
 
+// Changes whenever what a query of the fixed scenery (kStaticLayer) can meet may have changed: a static collider
+// added, removed, moved, reshaped or made a trigger, a body come or gone, or a world made anew. Such a query
+// asked again with the same revision, the same hierarchy (SceneObject::parentChanges()) and the same arguments
+// has the same answer.
+uint64_t StaticSceneryRevision();
+
 }  // namespace rt

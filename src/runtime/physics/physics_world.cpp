@@ -1,5 +1,7 @@
 #include "runtime/physics/physics_world.h"
 
+#include <atomic>
+
 #include "runtime/loop/engine_state.h"
 #include "runtime/loop/engine_systems.h"
 #include "runtime/physics/physics.h"
@@ -75,6 +77,12 @@ WorldImpl::WorldImpl() {
   world.setGravity(ToBt(Physics::gravity()));
   appliedGravity = Physics::gravity();
   reused.contacts.reserve(4);
+  SceneryChanged();
+}
+
+void WorldImpl::SceneryChanged() {
+  static std::atomic<uint64_t> clock{0};
+  sceneryRevision = clock.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 WorldImpl::~WorldImpl() {

@@ -133,6 +133,7 @@ void WorldImpl::AddBody(RigidBody& rb) {
   // It joins Bullet's world with its shape, at the next step.
   bodies.push_back(&rb);
   membershipDirty = orderDirty = jointsDirty = true;
+  SceneryChanged();
   PhysicsWorld::Get().Retain();
 }
 
@@ -158,6 +159,7 @@ void WorldImpl::RemoveBody(RigidBody& rb) {
   rb.data_.reset();
   bodies.erase(std::remove(bodies.begin(), bodies.end(), &rb), bodies.end());
   membershipDirty = true;
+  SceneryChanged();
   PhysicsWorld::Get().Release();  // may free this world: nothing after
 }
 
@@ -165,6 +167,7 @@ void WorldImpl::AddCollider(Collider& c) {
   c.data_ = std::make_unique<ColliderData>();
   colliders.push_back(&c);
   membershipDirty = true;
+  SceneryChanged();
   PhysicsWorld::Get().Retain();
 }
 
@@ -182,6 +185,7 @@ void WorldImpl::RemoveCollider(Collider& c) {
   colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());
   owned.erase(std::remove(owned.begin(), owned.end(), &c), owned.end());
   membershipDirty = true;
+  SceneryChanged();
   PhysicsWorld::Get().Release();  // may free this world: nothing after
 }
 
@@ -223,6 +227,7 @@ void WorldImpl::PlaceOwnObject(Collider& c) {
   o.setInterpolationWorldTransform(o.getWorldTransform());
   world.updateSingleAabb(&o);
   d.own->poseVersion = c.transform().version();
+  if (d.own->tag.kind == ObjectKind::StaticCollider) SceneryChanged();  // not the triggers bodies carry about
 }
 
 void WorldImpl::Refresh(float dt) {
@@ -232,6 +237,7 @@ void WorldImpl::Refresh(float dt) {
   }
   if (membershipDirty) {
     membershipDirty = false;
+    SceneryChanged();
     std::unordered_map<const SceneObject*, RigidBody*> bodyAt;
     for (RigidBody* b : bodies) bodyAt.emplace(&b->object(), b);
     std::vector<RigidBody*> touched;

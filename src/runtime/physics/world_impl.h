@@ -57,7 +57,13 @@ struct WorldImpl {
   void RemoveCollider(Collider& collider);
   void AddJoint(Joint& joint);
   void RemoveJoint(Joint& joint);
-  void ColliderChanged() { membershipDirty = true; }
+  void ColliderChanged() {
+    membershipDirty = true;
+    SceneryChanged();
+  }
+  // Takes a new revision, from one clock for every world, whenever what a query of the fixed scenery meets may
+  // have changed.
+  void SceneryChanged();
 
   // The step, in order.
   void Step(float dt, StepObserver* observer);
@@ -99,6 +105,7 @@ struct WorldImpl {
   Vec3 appliedGravity{0, 0, 0};
   float settingsDt = 0;  // step time the bodies' damping was worked out for
   int64_t steps = 0;
+  uint64_t sceneryRevision = 0;
   uint32_t nextBodySerial = 1;
 
   std::vector<ContactKey> active;  // pairs in touch after the last step, sorted
