@@ -232,16 +232,16 @@ void GlRenderer::EndFrame() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   if (m.shadows) DrawShadows(m);
   // The world is drawn at one sample a pixel (a software rasteriser pays for every sample it tests, writes and
-  // blends): opaque things near to far, then the sky only where none of them is, then what blends over both.
+  // blends): opaque things near to far, then the sky only where none of them is, then the ropes and what blends
+  // over them all.
   // The edge smoothing turns that into the output, and the interface goes over it.
   target_->BindScene();
   glDepthMask(GL_TRUE);  // a clear obeys the depth mask too
   glClear(GL_DEPTH_BUFFER_BIT);  // every pixel's colour is drawn: by the world or by the sky
   glDisable(GL_BLEND);
   DrawMeshes(m, false);
-  glEnable(GL_BLEND);
+  DrawSky(m);  // before anything that blends, so nothing blends over last frame's colours
   DrawLines(m);
-  DrawSky(m);
   DrawMeshes(m, true);
   edgeSmoothing_->Apply(*target_);
   DrawUi();

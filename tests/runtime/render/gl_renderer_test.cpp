@@ -115,6 +115,14 @@ TEST(GlRendererTest, AFrameShowsNothingOfTheOneBefore) {
   r.EndFrame();
   const Rgba8 where = r.ReadPixels().At(160, 150);  // where the box was
   EXPECT_TRUE(Bluish(where)) << "the sky shows: " << int(where.r) << "," << int(where.g) << "," << int(where.b);
+  // A see-through rope where the box was blends over the sky, not over the last frame's box.
+  RenderBoxScene(r, frame);
+  r.BeginFrame(frame);
+  r.DrawLine({{-3, 0.75f, 0}, {3, 0.75f, 0}}, 0.2f, {0.1f, 0.1f, 0.1f, 0.3f});
+  r.EndFrame();
+  const Image roped = r.ReadPixels();
+  for (int y = 100; y < 200; ++y)
+    EXPECT_FALSE(Reddish(roped.At(160, y))) << "row " << y;
 }
 
 // The world is drawn at one sample a pixel; the edge smoothing must still blend a nearly upright edge, row by
