@@ -7,9 +7,11 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "runtime/render/edge_smoothing.h"
 #include "runtime/render/frustum.h"
 #include "runtime/render/gl_program.h"
 #include "runtime/render/gl_shaders.h"
+#include "runtime/render/gl_texture.h"
 #include "runtime/render/glyph_atlas.h"
 #include "runtime/render/primitive_mesh.h"
 #include "runtime/render/render_target.h"
@@ -102,9 +104,9 @@ void AddQuad(std::vector<UiVertex>& out, glm::vec2 lo, glm::vec2 hi, glm::vec2 l
 
 }  // namespace
 
-GlRenderer::GlRenderer(RenderWindow& window, int samples)
-    : window_(window), target_(std::make_unique<RenderTarget>(samples)) {
+GlRenderer::GlRenderer(RenderWindow& window) : window_(window), target_(std::make_unique<RenderTarget>()) {
   window_.MakeCurrent();
+  edgeSmoothing_ = std::make_unique<EdgeSmoothing>();
   auto program = [](const char* name, const char* vertex, const char* fragment,
                     std::initializer_list<const char*> defines = {}) {
     return std::make_unique<GlProgram>(name, shaders::Source(vertex, defines).c_str(),
@@ -156,10 +158,7 @@ GlRenderer::GlRenderer(RenderWindow& window, int samples)
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
                GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  SetLinearClampedSampling();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &shadowFbo_);
@@ -230,23 +229,21 @@ void GlRenderer::EndFrame() {
 
   glDisable(GL_CULL_FACE);  // each pass culls only the shapes that can be
   glEnable(GL_BLEND);
-  // Alpha adds up what covers a pixel; the sky fills the rest, so screenshots carry no holes.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   if (m.shadows) DrawShadows(m);
-  // The world is drawn multisampled over nothing at all (alpha 0): opaque things near to far, then what blends
-  // over them. Resolved, each pixel holds the world's colour weighted by how much of the pixel it covers, and
-  // that cover in alpha, so the sky goes in behind it at one sample a pixel, smooth edges and all, and the
-  // interface over both. A software rasteriser pays for every sample it tests, writes and blends: only the
-  // world needs them.
-  target_->BindForDrawing();
-  glClearColor(0, 0, 0, 0);
+  // The world is drawn at one sample a pixel (a software rasteriser pays for every sample it tests, writes and
+  // blends): opaque things near to far, then the sky only where none of them is, then the ropes and what blends
+  // over them all.
+  // The edge smoothing turns that into the output, and the interface goes over it.
+  target_->BindScene();
   glDepthMask(GL_TRUE);  // a clear obeys the depth mask too
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT);  // every pixel's colour is drawn: by the world or by the sky
+  glDisable(GL_BLEND);
   DrawMeshes(m, false);
+  DrawSky(m);  // before anything that blends, so nothing blends over last frame's colours
   DrawLines(m);
   DrawMeshes(m, true);
-  target_->Resolve();
-  DrawSky(m);
+  edgeSmoothing_->Apply(*target_);
   DrawUi();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   drawn_ = true;
@@ -285,9 +282,12 @@ void GlRenderer::DrawShadows(const Matrices& m) {
 }
 
 void GlRenderer::DrawSky(const Matrices& m) {
-  // Behind the world: it shows as much as the world leaves uncovered, and leaves the picture opaque.
-  glDisable(GL_DEPTH_TEST);
-  glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+  // At the far plane, behind everything: the depth test leaves out every pixel the world already covers, so
+  // those are never shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
   skyProgram_->Use();
   SetAtmosphere(*skyProgram_);
   skyProgram_->Set("uInverseViewProjection", glm::inverse(m.viewProjection));
@@ -295,7 +295,8 @@ void GlRenderer::DrawSky(const Matrices& m) {
   skyProgram_->Set("uLightColour", frame_.environment.lightColour);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::SetMeshUniforms(GlProgram& p, const Matrices& m) const {
@@ -313,8 +314,6 @@ void GlRenderer::SetMeshUniforms(GlProgram& p, const Matrices& m) const {
   if (!m.shadows) return;
   p.Set("uLightViewProjection", m.lightViewProjection);
   p.Set("uNormalOffset", m.shadowTexelWorld * 1.5f);
-  p.Set("uShadowTexel", 1.0f / static_cast<float>(shadowSize_));
-  p.Set("uShadowSoftness", env.shadowSoftness);
   p.Set("uShadowMap", 1);
 }
 

@@ -14,11 +14,12 @@ class RenderWindow;
 class GlProgram;
 class GlyphAtlas;
 class RenderTarget;
+class EdgeSmoothing;
 
 class GlRenderer final : public Renderer {
  public:
   // Needs the window's GL context current; throws when a shader or buffer cannot be made.
-  explicit GlRenderer(RenderWindow& window, int samples = 4);
+  explicit GlRenderer(RenderWindow& window);
   ~GlRenderer() override;
 
   void BeginFrame(const FrameDesc& frame) override;
@@ -47,6 +48,7 @@ class GlRenderer final : public Renderer {
 
   RenderWindow& window_;
   std::unique_ptr<RenderTarget> target_;
+  std::unique_ptr<EdgeSmoothing> edgeSmoothing_;
   std::unique_ptr<GlyphAtlas> atlas_;
   std::array<std::unique_ptr<GlProgram>, 4> meshPrograms_;  // by MeshVariant
   std::unique_ptr<GlProgram> shadowProgram_, skyProgram_, lineProgram_, uiShapeProgram_, uiGlyphProgram_;
@@ -57,7 +59,7 @@ class GlRenderer final : public Renderer {
   GLuint lineVao_ = 0, lineVbo_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
-  int shadowSize_ = 2048;  // texels a side; the fit covers the shadowed slice of the view  // texels a side; the fit covers what receives shadows in view
+  int shadowSize_ = 2048;  // texels a side; the fit covers the shadowed slice of the view
   bool drawn_ = false;
 };
 

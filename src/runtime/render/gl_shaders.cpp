@@ -122,18 +122,12 @@ vec3 ToDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 #ifdef SHADOWS
 in vec4 vLight;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-uniform float uShadowSoftness;
 
 float Shadow() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  // Four filtered comparisons on the diagonals, each a 2x2 texel blend: together a soft edge without noise
-  // or visible steps, at under half the lookups of a 3x3 tent.
-  vec2 d = vec2(0.5 * uShadowTexel * uShadowSoftness);
-  float z = p.z - 0.0005;
-  float s = 0.25 * (texture(uShadowMap, vec3(p.xy - d, z)) + texture(uShadowMap, vec3(p.xy + d, z)) +
-                    texture(uShadowMap, vec3(p.x - d.x, p.y + d.y, z)) +
-                    texture(uShadowMap, vec3(p.x + d.x, p.y - d.y, z)));  // Fade out towards the edge of the covered area instead of a hard border; nothing past its far end.
+  // One filtered comparison: the sampler blends the results of the four nearest texels.
+  float s = texture(uShadowMap, vec3(p.xy, p.z - 0.0005));
+  // Fade out towards the edge of the covered area instead of a hard border; nothing past its far end.
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float inside = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0) * step(p.z, 1.0);
   return mix(1.0, s, inside);
@@ -214,6 +208,75 @@ void main() {
   float c2 = c * c, c4 = c2 * c2, c8 = c4 * c4, c16 = c8 * c8;
   float disc = exp2(1298.4 * (c - 1.0));  // 900 / ln 2
   fragColour = vec4(Sky(dir) + uLightColour * (disc * 0.9 + c16 * c8 * 0.12), 1.0);
+}
+)";
+
+const char* const kFullScreenVertex = R"(
+void main() {
+  // One triangle that covers the screen.
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Edge smoothing over a picture drawn at one sample a pixel. A pixel whose brightness stands out from its four
+// neighbours sits on an edge; the edge runs along rows or columns, whichever way the brightness changes less.
+// Looking along it on the line between the pixel's row and the one across the edge, up to ten pixels each way,
+// finds where the step ends; the nearer end says how much of the colour across the edge this pixel takes: half
+// at the end of a step, none at its middle, so a long, nearly upright edge ramps smoothly instead of in stairs.
+const char* const kEdgeSmoothingFragment = R"(
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one pixel, in texture coordinates
+out vec4 fragColour;
+
+// The picture is in display gamma already, which is how the eye judges contrast.
+float Luma(vec4 c) { return dot(c.rgb, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uScene, 0) - 1;
+  float m = Luma(texelFetch(uScene, at, 0));
+  float n = Luma(texelFetch(uScene, min(at + ivec2(0, 1), last), 0));
+  float s = Luma(texelFetch(uScene, max(at - ivec2(0, 1), ivec2(0)), 0));
+  float e = Luma(texelFetch(uScene, min(at + ivec2(1, 0), last), 0));
+  float w = Luma(texelFetch(uScene, max(at - ivec2(1, 0), ivec2(0)), 0));
+  float lo = min(m, min(min(n, s), min(e, w)));
+  float hi = max(m, max(max(n, s), max(e, w)));
+  float range = hi - lo;
+  // Where the brightness barely changes there is no edge to smooth: the pixel keeps the colour the copy gave it,
+  // and a block of such pixels skips the rest.
+  if (range < max(0.04, hi * 0.125)) discard;
+
+  bool alongRows = abs(n + s - 2.0 * m) >= abs(e + w - 2.0 * m);
+  float below = alongRows ? s : w, above = alongRows ? n : e;
+  bool belowSteeper = abs(below - m) >= abs(above - m);
+  float across = belowSteeper ? below : above;
+  float gradient = 0.25 * max(abs(below - m), abs(above - m));
+  vec2 acrossStep = (alongRows ? vec2(0.0, uTexel.y) : vec2(uTexel.x, 0.0)) * (belowSteeper ? -1.0 : 1.0);
+  vec2 alongStep = alongRows ? vec2(uTexel.x, 0.0) : vec2(0.0, uTexel.y);
+  float edgeLuma = 0.5 * (m + across);
+  vec2 uv = gl_FragCoord.xy * uTexel;
+  vec2 onEdge = uv + 0.5 * acrossStep;  // halfway to the pixel across: one lookup blends both rows
+
+  const float kReach[5] = float[5](1.0, 2.0, 3.5, 6.0, 10.0);
+  float backDistance = 0.0, foreDistance = 0.0, backLuma = 0.0, foreLuma = 0.0;
+  bool backDone = false, foreDone = false;
+  for (int i = 0; i < 5; ++i) {
+    float b = Luma(texture(uScene, onEdge - alongStep * kReach[i])) - edgeLuma;
+    float f = Luma(texture(uScene, onEdge + alongStep * kReach[i])) - edgeLuma;
+    if (!backDone) { backLuma = b; backDistance = kReach[i]; backDone = abs(b) >= gradient; }
+    if (!foreDone) { foreLuma = f; foreDistance = kReach[i]; foreDone = abs(f) >= gradient; }
+  }
+  bool backNearer = backDistance < foreDistance;
+  float endLuma = backNearer ? backLuma : foreLuma;
+  float edgeShare = 0.5 - min(backDistance, foreDistance) / (backDistance + foreDistance);
+  // Only the end where the step turns the other way from this pixel is the step's end.
+  if ((endLuma < 0.0) == (m < edgeLuma)) edgeShare = 0.0;
+  // A pixel standing out from all four neighbours (a thin line, a lone dot) takes a little of them too.
+  float lone = clamp(abs(0.25 * (n + s + e + w) - m) / max(range, 1e-4), 0.0, 1.0);
+  lone = (3.0 - 2.0 * lone) * lone * lone;
+  float share = max(edgeShare, 0.5 * lone * lone);
+  fragColour = vec4(texture(uScene, uv + share * acrossStep).rgb, 1.0);
 }
 )";
 

@@ -17,6 +17,8 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kFullScreenVertex;
+extern const char* const kEdgeSmoothingFragment;
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;
 extern const char* const kUiVertex;

@@ -1,73 +1,81 @@
 #include "runtime/render/render_target.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
+
+#include "runtime/render/gl_texture.h"
 
 namespace rt {
 
 RenderTarget::~RenderTarget() { Release(); }
 
 void RenderTarget::Release() {
-  if (drawFbo_) glDeleteFramebuffers(1, &drawFbo_);
-  if (readFbo_) glDeleteFramebuffers(1, &readFbo_);
-  if (drawColour_) glDeleteRenderbuffers(1, &drawColour_);
-  if (drawDepth_) glDeleteRenderbuffers(1, &drawDepth_);
-  if (readColour_) glDeleteRenderbuffers(1, &readColour_);
-  drawFbo_ = readFbo_ = drawColour_ = drawDepth_ = readColour_ = 0;
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (outputFbo_) glDeleteFramebuffers(1, &outputFbo_);
+  if (sceneColour_) glDeleteTextures(1, &sceneColour_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  if (outputColour_) glDeleteRenderbuffers(1, &outputColour_);
+  sceneFbo_ = outputFbo_ = sceneColour_ = sceneDepth_ = outputColour_ = 0;
 }
 
 void RenderTarget::Resize(glm::ivec2 size) {
-  if (size == size_ && drawFbo_) return;
+  if (size == size_ && sceneFbo_) return;
   if (size.x <= 0 || size.y <= 0 || size.x > 16384 || size.y > 16384)
     throw std::invalid_argument("render size " + std::to_string(size.x) + "x" +
                                 std::to_string(size.y) + " is out of range (1..16384)");
   Release();
   size_ = size;
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  const int samples = std::min(samples_, static_cast<int>(maxSamples));
 
-  glGenRenderbuffers(1, &drawColour_);
-  glBindRenderbuffer(GL_RENDERBUFFER, drawColour_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
-  glGenRenderbuffers(1, &drawDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, drawDepth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
-  glGenFramebuffers(1, &drawFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColour_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
+  glGenTextures(1, &sceneColour_);
+  glBindTexture(GL_TEXTURE_2D, sceneColour_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Filtered, so that the edge smoothing blends two pixels in one lookup.
+  SetLinearClampedSampling();
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glGenFramebuffers(1, &sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColour_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     throw std::runtime_error("the offscreen framebuffer is incomplete");
 
-  glGenRenderbuffers(1, &readColour_);
-  glBindRenderbuffer(GL_RENDERBUFFER, readColour_);
+  glGenRenderbuffers(1, &outputColour_);
+  glBindRenderbuffer(GL_RENDERBUFFER, outputColour_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-  glGenFramebuffers(1, &readFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, readFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, readColour_);
+  glGenFramebuffers(1, &outputFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outputColour_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     throw std::runtime_error("the readback framebuffer is incomplete");
 }
 
-void RenderTarget::BindForDrawing() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+void RenderTarget::BindScene() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glViewport(0, 0, size_.x, size_.y);
 }
 
-void RenderTarget::Resolve() const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, readFbo_);
-  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, readFbo_);
+void RenderTarget::BindSceneColour(int unit) const {
+  glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+  glBindTexture(GL_TEXTURE_2D, sceneColour_);
+}
+
+void RenderTarget::BindOutput() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
   glViewport(0, 0, size_.x, size_.y);
+}
+
+void RenderTarget::CopySceneToOutput() const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
+  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  BindOutput();
 }
 
 Image RenderTarget::Read() const {
   Image image(size_.x, size_.y);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, outputFbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels().data());
   image.FlipRows();
@@ -75,7 +83,7 @@ Image RenderTarget::Read() const {
 }
 
 void RenderTarget::BlitToScreen(glm::ivec2 screen) const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, outputFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, screen.x, screen.y);
   if (screen != size_) {  // the picture covers the whole window only at its own size

@@ -1,5 +1,6 @@
 #pragma once
-// An offscreen framebuffer of a chosen size: multisampled drawing, resolved for reading back.
+// An offscreen picture of a chosen size, in two stages: the scene, drawn at one sample a pixel with depth into a
+// texture, and the output it is smoothed into, which the interface is drawn over, read back and shown from.
 #include "runtime/render/gl_api.h"
 #include <glm/glm.hpp>
 
@@ -9,7 +10,7 @@ namespace rt {
 
 class RenderTarget {
  public:
-  explicit RenderTarget(int samples = 4) : samples_(samples) {}
+  RenderTarget() = default;
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
@@ -17,21 +18,22 @@ class RenderTarget {
   // Reallocates only when the size changes.
   void Resize(glm::ivec2 size);
   glm::ivec2 size() const { return size_; }
-  void BindForDrawing() const;
-  // Resolves the samples into the readable colour buffer and leaves it bound for drawing on: what needs no
-  // samples of its own (the sky behind, the interface over) is drawn there, at one sample a pixel.
-  void Resolve() const;
+  void BindScene() const;
+  // The scene's colour as a texture on the given unit, for the pass that turns it into the output.
+  void BindSceneColour(int unit) const;
+  void BindOutput() const;
+  // The scene's colour into the output as it is; leaves the output bound for drawing on.
+  void CopySceneToOutput() const;
   Image Read() const;
-  // Copies the resolved picture to the window, scaled to fit.
+  // Copies the output to the window, scaled to fit.
   void BlitToScreen(glm::ivec2 screen) const;
 
  private:
   void Release();
 
-  int samples_;
   glm::ivec2 size_{0};
-  GLuint drawFbo_ = 0, drawColour_ = 0, drawDepth_ = 0;
-  GLuint readFbo_ = 0, readColour_ = 0;
+  GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+  GLuint outputFbo_ = 0, outputColour_ = 0;
 };
 
 }  // namespace rt

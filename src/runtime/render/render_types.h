@@ -33,7 +33,6 @@ struct Environment {
   float fogMax = 0.85f;      // fog never hides more than this
   bool shadows = true;
   float shadowDistance = 70.0f;  // metres in front of the camera that receive shadows
-  float shadowSoftness = 1.5f;   // filter radius in shadow-map texels
 };
 
 enum class TextAlign { Left, Centre, Right };

@@ -115,6 +115,42 @@ TEST(GlRendererTest, AFrameShowsNothingOfTheOneBefore) {
   r.EndFrame();
   const Rgba8 where = r.ReadPixels().At(160, 150);  // where the box was
   EXPECT_TRUE(Bluish(where)) << "the sky shows: " << int(where.r) << "," << int(where.g) << "," << int(where.b);
+  // A see-through rope where the box was blends over the sky, not over the last frame's box.
+  RenderBoxScene(r, frame);
+  r.BeginFrame(frame);
+  r.DrawLine({{-3, 0.75f, 0}, {3, 0.75f, 0}}, 0.2f, {0.1f, 0.1f, 0.1f, 0.3f});
+  r.EndFrame();
+  const Image roped = r.ReadPixels();
+  for (int y = 100; y < 200; ++y)
+    EXPECT_FALSE(Reddish(roped.At(160, y))) << "row " << y;
+}
+
+// The world is drawn at one sample a pixel; the edge smoothing must still blend a nearly upright edge, row by
+// row, into what lies beside it rather than leave a staircase of pure colours.
+TEST(GlRendererTest, NearlyUprightEdgesAreSmoothedAlongTheirLength) {
+  GlRenderer& r = SharedRenderer();
+  FrameDesc frame = OutdoorFrame();
+  frame.environment.shadows = false;
+  r.BeginFrame(frame);
+  const glm::mat4 leaning = glm::rotate(At({0, 2.5f, 2}), glm::radians(5.0f), glm::vec3(0, 0, 1));
+  r.DrawMesh(Primitive::Box, glm::scale(leaning, {1.5f, 5.0f, 0.5f}), kRed);
+  r.EndFrame();
+  const Image image = r.ReadPixels();
+  int rows = 0, smoothed = 0;
+  for (int y = 20; y < 140; ++y) {
+    int x0 = 1;
+    while (x0 < 300 && !Reddish(image.At(x0, y))) ++x0;
+    if (x0 < 10 || x0 >= 300) continue;
+    ++rows;
+    const int outside = image.At(x0 - 4, y).r, inside = image.At(x0 + 4, y).r;
+    auto between = [&](Rgba8 p) {
+      const int lo = std::min(outside, inside), hi = std::max(outside, inside), margin = (hi - lo) / 8;
+      return p.r > lo + margin && p.r < hi - margin;
+    };
+    if (between(image.At(x0 - 1, y)) || between(image.At(x0, y))) ++smoothed;
+  }
+  ASSERT_GT(rows, 60) << "the box's left edge runs down the picture";
+  EXPECT_GT(smoothed, rows / 2) << smoothed << " of " << rows << " rows blend the edge";
 }
 
 TEST(GlRendererTest, FogFadesFarGroundTowardsTheSky) {

@@ -1,0 +1,29 @@
+#pragma once
+// Smooths the steps along the edges of a picture drawn at one sample a pixel: where a pixel stands out from its
+// neighbours, it looks a few pixels along the edge to find how far the step runs and blends in the colour across
+// it by where it sits along that run, so long, nearly straight edges lose their stairs.
+#include <memory>
+
+#include "runtime/render/gl_api.h"
+
+namespace rt {
+
+class GlProgram;
+class RenderTarget;
+
+class EdgeSmoothing {
+ public:
+  EdgeSmoothing();  // needs a current GL context; throws when the program cannot be made
+  ~EdgeSmoothing();
+  EdgeSmoothing(const EdgeSmoothing&) = delete;
+  EdgeSmoothing& operator=(const EdgeSmoothing&) = delete;
+
+  // Draws the target's scene picture, smoothed, into its output, and leaves the output bound for drawing on.
+  void Apply(const RenderTarget& target);
+
+ private:
+  std::unique_ptr<GlProgram> program_;
+  GLuint emptyVao_ = 0;
+};
+
+}  // namespace rt
