@@ -12,7 +12,37 @@
 #include "runtime/physics/collider.h"
 #include "runtime/physics/collision.h"
 
+#include <vector>
+
 namespace game {
+
+namespace {
+
+// The bot's root stays where the bot was thrown from while its ragdoll flies on. Bringing the root to the body
+// (and lowering and turning it) must not carry the ragdoll along: every body of it keeps its place in the world,
+// so the bot gets up or floats where it lies rather than jumping back by the whole flight.
+class RagdollInPlace {
+ public:
+  explicit RagdollInPlace(const Bot& bot) {
+    for (const auto& body : bot.ragdollRigidbodies)
+      if (const rt::RigidBody* b = body.get()) Keep(b->transform());
+  }
+  void Restore() const {
+    for (const Kept& k : kept_) k.transform->SetPositionAndRotation(k.position, k.rotation);
+  }
+
+ private:
+  struct Kept {
+    rt::Transform* transform;
+    rt::Vec3 position;
+    rt::Quat rotation;
+  };
+  void Keep(rt::Transform& t) { kept_.push_back({&t, t.position(), t.rotation()}); }
+
+  std::vector<Kept> kept_;
+};
+
+}  // namespace
 
 GAME_REACHES_MANAGERS(CollisionHandler, AudioManager, LevelManager);
 
@@ -51,16 +81,16 @@ void CollisionHandler::EnterWater(rt::Collider& water) {
   ReleaseRagdollBodies();
   float height = overrideFloatingPosition ? kFloatingHeight : water.transform().position().y - kBelowWaterOrigin;
   rt::Vec3 here = transform().position();
+  RagdollInPlace ragdoll(*bot);
   root.SetPosition({here.x, height, here.z});
   transform().SetParent(&root, true);
-  if (auto* a = animator.get()) {
-    a->SetEnabled(true);
-    a->Play("Floating");
-  }
+  root.SetRotation(rt::Euler(0, 180, 0));
+  ragdoll.Restore();
+  // The animator eases out of the pose the ragdoll lies in, so it is switched on once the root is in place.
+  PlayFromTheRagdoll("Floating");
   // Hiding the bone ends its settle check and its contacts; the delayed fail below still runs.
   object().SetActive(false);
   if (auto* stacky = root.object().GetComponent<StackyBot>()) stacky->SetEnabled(false);
-  root.SetRotation(rt::Euler(0, 180, 0));
   LevelManager* level = FindManager<LevelManager>(*this);
   if (level && !level->isLevelFailed) {
     level->isLevelFailed = true;
@@ -99,23 +129,24 @@ void CollisionHandler::Settle() {
   if (!bot) return;
   rt::Transform& root = bot->transform();
   ReleaseRagdollBodies();
+  RagdollInPlace ragdoll(*bot);
   root.SetPosition(transform().position());
   transform().SetParent(&root, true);
   int pick = rt::Random::Range(0, 2);
-  if (auto* a = animator.get()) a->SetEnabled(true);
-  auto lowerRootTo = [&root](float y) {
-    rt::Vec3 p = root.position();
-    root.SetPosition({p.x, y, p.z});
-  };
-  if (isGrounded) {
-    if (auto* a = animator.get()) a->Play(pick == 1 ? "Getting Up 2" : "Swing Dancing");
-    lowerRootTo(kGroundedHeight);
-  } else {
-    lowerRootTo(kFloatingHeight);
-    if (auto* a = animator.get()) a->Play("Floating");
-  }
+  rt::Vec3 p = root.position();
+  root.SetPosition({p.x, isGrounded ? kGroundedHeight : kFloatingHeight, p.z});
   root.SetRotation(rt::Euler(0, 180, 0));
+  ragdoll.Restore();
+  if (!isGrounded) PlayFromTheRagdoll("Floating");
+  else PlayFromTheRagdoll(pick == 1 ? "Getting Up 2" : "Swing Dancing");
   SetEnabled(false);
+}
+
+void CollisionHandler::PlayFromTheRagdoll(const char* state) {
+  if (auto* a = animator.get()) {
+    a->SetEnabled(true);
+    a->Play(state);
+  }
 }
 
 void CollisionHandler::PlayLevitatingMusic() {

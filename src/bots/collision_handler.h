@@ -31,6 +31,7 @@ class CollisionHandler : public rt::Component {
   void EnterLandingZone(rt::Collider& zone);
   void Settle();
   void ReleaseRagdollBodies();
+  void PlayFromTheRagdoll(const char* state);
   void PlayLevitatingMusic();
   void AnnounceLevelFailed();
   void AnnounceLevelClear();

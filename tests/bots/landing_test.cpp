@@ -165,6 +165,37 @@ TEST(Landing, AGroundedBotAtRestLowEnoughGetsUp) {
   EXPECT_FALSE(l.course.world.log().Contains("Transform position is higher"));
 }
 
+TEST(Landing, TheBotGetsUpOrFloatsWhereItsRagdollLiesNotWhereItWasThrownFrom) {
+  // In a level the root stays at the slingshot while the ragdoll flies on: bringing the root to the body must
+  // not carry the body back (or on) by the length of the flight.
+  struct Case {
+    const char* name;
+    bool water;
+  };
+  for (Case c : {Case{"on the ground", false}, Case{"in water", true}}) {
+    SCOPED_TRACE(c.name);
+    LandingCourse l;
+    LandingBot b = l.AddBot({0, -12, 0});
+    if (c.water) l.AddWater({30, -15, 0});
+    else l.AddGround({30, -15, 0});
+    l.Release({b});
+    b.hipBody->SetPosition({30, -12, 0});  // the flight, in one step
+    if (c.water) {
+      ASSERT_TRUE(l.course.RunUntil([&] { return !b.hip()->activeSelf(); }, 3)) << "the bone entered the water";
+    } else {
+      ASSERT_TRUE(l.course.RunUntil([&] { return b.handler->enabled(); }, 3));
+      ASSERT_TRUE(l.course.RunUntil([&] { return !b.handler->enabled(); }, 10)) << "it got up";
+    }
+    rt::Vec3 hip = b.hip()->transform.position();
+    rt::Vec3 root = b.root->transform.position();
+    EXPECT_NEAR(hip.x, 30, 1.5) << "the body stays where it came down";
+    EXPECT_GT(hip.y, -17) << "not under the ground";
+    EXPECT_NEAR(root.x, hip.x, 1e-3) << "the root came to the body";
+    l.course.Frame();
+    EXPECT_NEAR(b.hip()->transform.position().x, 30, 1.5) << "and the body is still there a frame later";
+  }
+}
+
 TEST(Landing, ABotRestingTooHighSaysSoEveryFrameAndStaysDown) {
   LandingCourse l;
   LandingBot b = l.AddBot({0, -8, 0});
