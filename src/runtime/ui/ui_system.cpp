@@ -15,8 +15,9 @@
 #include "runtime/ui/text.h"
 
 namespace rt {
-namespace {
 
+// The interface's work in the frame. Named so that the interface can let it route the pointer, which only the
+// frame does.
 class UISystem : public EngineSystem {
  public:
   SystemOrder order() const override { return SystemOrder::Interface; }
@@ -25,6 +26,8 @@ class UISystem : public EngineSystem {
     UI::RoutePointer();
   }
 };
+
+namespace {
 
 struct LaidOut {
   Ref<SceneObject> object;

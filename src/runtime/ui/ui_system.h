@@ -60,12 +60,18 @@ class UI {
   static int AddCanvasObserver(CanvasObserver observer);
   static void RemoveCanvasObserver(int id);
 
-  // Engine bookkeeping: interface components keep the system stepped while any of them lives.
+ private:
+  // The interface components keep the system stepped while any of them lives, canvases tell the observers when
+  // they are shown or hidden, and the system routes the pointer in its late work.
+  friend class UIBehaviour;
+  friend class Canvas;
+  friend class UISystem;
+
   static void Retain();
   static void Release();
   static bool attached();
   static void NotifyCanvas(const Canvas& canvas, bool shown);
-  // Routes this frame's pointer and scripted button presses (the system's late work).
+  // Routes this frame's pointer and scripted button presses.
   static void RoutePointer();
 };
 
