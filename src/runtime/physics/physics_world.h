@@ -55,14 +55,20 @@ class PhysicsWorld : public EngineSystem {
   // At most one observer; null to stop. It outlives the world it watches or is cleared first.
   void SetStepObserver(StepObserver* observer) { observer_ = observer; }
 
-  // Physics internals.
+ private:
+  // The physics module's own bookkeeping: bodies, colliders and joints enter the world (creating it when absent)
+  // and leave it, and the world's implementation holds it while they are in. The module's other code reaches
+  // the world through physics_detail::WorldImpl::Existing().
+  friend class RigidBody;
+  friend class Collider;
+  friend class Joint;
+  friend struct physics_detail::WorldImpl;
+  friend struct PhysicsState;  // the running engine's one world
+
   physics_detail::WorldImpl* impl() const { return impl_.get(); }
   physics_detail::WorldImpl& Need();  // creating it when absent
   void Retain();
   void Release();
-
- private:
-  friend struct PhysicsState;  // the running engine's one world
   PhysicsWorld() = default;
   void Register();
   void FreeIfUnused();
