@@ -75,8 +75,10 @@ class SceneFileReader {
     if (!ReadObject(j, "(code)", "", parent, 0)) return nullptr;
     return last_;
   }
-  // Takes an instance that could not be read whole out of the scene again, and frees it.
+  // Takes an instance that could not be read whole out of the scene again, and frees it. No step has run on
+  // its components (the scene was being built), but the scene lists them: they leave the list first.
   void Discard(SceneObject* instance) {
+    for (Component* c : instance->ComponentsInSubtree()) scene_.Unregister(c);
     if (SceneObject* p = instance->parent()) p->DetachChild(instance);
     else scene_.DetachRoot(instance);
   }
