@@ -136,7 +136,7 @@ struct OurWorld {
     rt::PhysicsWorld::Get().Step(kDt);  // shapes and joints are made in the first step
   }
   void Step() { rt::PhysicsWorld::Get().Step(kDt); }
-  btDiscreteDynamicsWorld& world() { return rt::PhysicsWorld::Get().impl()->world; }
+  const btDiscreteDynamicsWorld& world() { return *rt::PhysicsWorld::Get().bulletWorld(); }
 };
 
 // The same scene straight in Bullet, set up as our layer sets it up.

@@ -14,7 +14,27 @@ struct CloneMaps {
   std::unordered_map<const Component*, Component*> components;
 };
 
-std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CloneMaps& maps) {
+void Remap(SceneObject& o, const RemapContext& ctx) {
+  for (auto& c : o.components())
+    if (const ComponentType* type = Registry::Get().FindFor(*c))
+      for (auto& f : type->fields) f.remap(*c, ctx);
+  for (auto& ch : o.children()) Remap(*ch, ctx);
+}
+
+}  // namespace
+
+// Named so that the scene classes can let it take the building steps that only the runtime takes (placing the
+// copied components and children, and adding the copy to its scene).
+class SubtreeCloner {
+ public:
+  static SceneObject* Clone(const SceneObject& source, Transform* parent, const Vec3* position, const Quat* rotation);
+
+ private:
+  static std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CloneMaps& maps);
+  static void RegisterTree(SceneObject& o, Scene& scene);
+};
+
+std::unique_ptr<SceneObject> SubtreeCloner::CopyTree(const SceneObject& src, CloneMaps& maps) {
   auto copy = std::make_unique<SceneObject>(src.name);
   copy->SetTag(src.tag());
   copy->transform.SetLocalPosition(src.transform.localPosition());
@@ -38,19 +58,13 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CloneMaps& maps) {
   return copy;
 }
 
-void Remap(SceneObject& o, const CloneMaps& maps, const RemapContext& ctx) {
-  for (auto& c : o.components())
-    if (const ComponentType* type = Registry::Get().FindFor(*c))
-      for (auto& f : type->fields) f.remap(*c, ctx);
-  for (auto& ch : o.children()) Remap(*ch, maps, ctx);
-}
-
-void RegisterTree(SceneObject& o, Scene& scene) {
+void SubtreeCloner::RegisterTree(SceneObject& o, Scene& scene) {
   for (auto& c : o.components()) scene.Register(c.get());
   for (auto& ch : o.children()) RegisterTree(*ch, scene);
 }
 
-SceneObject* Clone(const SceneObject& source, Transform* parent, const Vec3* position, const Quat* rotation) {
+SceneObject* SubtreeCloner::Clone(const SceneObject& source, Transform* parent, const Vec3* position,
+                                  const Quat* rotation) {
   CloneMaps maps;
   std::unique_ptr<SceneObject> copy = CopyTree(source, maps);
   RemapContext ctx{
@@ -63,7 +77,7 @@ SceneObject* Clone(const SceneObject& source, Transform* parent, const Vec3* pos
         return it == maps.components.end() ? c : it->second;
       },
   };
-  Remap(*copy, maps, ctx);
+  Remap(*copy, ctx);
 
   SceneObject* raw = copy.get();
   Scene* scene = parent ? parent->object().scene() : source.scene();
@@ -83,14 +97,12 @@ SceneObject* Clone(const SceneObject& source, Transform* parent, const Vec3* pos
   return raw;
 }
 
-}  // namespace
-
 SceneObject* Instantiate(const SceneObject& source, Transform* parent) {
-  return Clone(source, parent, nullptr, nullptr);
+  return SubtreeCloner::Clone(source, parent, nullptr, nullptr);
 }
 
 SceneObject* Instantiate(const SceneObject& source, const Vec3& position, const Quat& rotation, Transform* parent) {
-  return Clone(source, parent, &position, &rotation);
+  return SubtreeCloner::Clone(source, parent, &position, &rotation);
 }
 
 }  // namespace rt

@@ -51,9 +51,13 @@ struct PendingField {
   SceneObject* holder;
 };
 
-class Reader {
+}  // namespace
+
+// Reads scene and prefab files into a scene that is being built. It is named so that the scene classes can
+// let it take the building steps that only the runtime takes (placing components and children as it reads).
+class SceneFileReader {
  public:
-  explicit Reader(Scene& scene) : scene_(scene) {}
+  explicit SceneFileReader(Scene& scene) : scene_(scene) {}
 
   bool ReadScene(const Json& j, const std::string& file) {
     if (!j.is_object()) return Fail(file, "", "an object with \"name\" and \"objects\"");
@@ -70,6 +74,13 @@ class Reader {
     Json j = Json::object({{"prefab", prefab}});
     if (!ReadObject(j, "(code)", "", parent, 0)) return nullptr;
     return last_;
+  }
+  // Takes an instance that could not be read whole out of the scene again, and frees it. No step has run on
+  // its components (the scene was being built), but the scene lists them: they leave the list first.
+  void Discard(SceneObject* instance) {
+    for (Component* c : instance->ComponentsInSubtree()) scene_.Unregister(c);
+    if (SceneObject* p = instance->parent()) p->DetachChild(instance);
+    else scene_.DetachRoot(instance);
   }
 
   bool ApplyFields() {
@@ -302,10 +313,8 @@ class Reader {
   SceneObject* last_ = nullptr;
 };
 
-}  // namespace
-
 LoadResult LoadSceneJson(const Json& json, const std::string& fileName, Scene& scene) {
-  Reader reader(scene);
+  SceneFileReader reader(scene);
   if (!reader.ReadScene(json, fileName) || !reader.ApplyFields()) return {false, reader.error()};
   return {};
 }
@@ -320,14 +329,11 @@ LoadResult LoadSceneFile(const fs::path& file, Scene& scene) {
 SceneObject* InstantiatePrefab(const std::string& prefab, Scene& scene, SceneObject* parent, LoadResult& result) {
   bool wasBuilding = scene.building();
   if (!wasBuilding) scene.BeginBuilding();
-  Reader reader(scene);
+  SceneFileReader reader(scene);
   SceneObject* o = reader.ReadPrefabInstance(prefab, parent);
   if (!o || !reader.ApplyFields()) {
     result = {false, reader.error()};
-    if (o) {
-      if (SceneObject* p = o->parent()) p->DetachChild(o);
-      else scene.DetachRoot(o);
-    }
+    if (o) reader.Discard(o);
     if (!wasBuilding) scene.Activate();
     return nullptr;
   }

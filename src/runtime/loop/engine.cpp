@@ -121,6 +121,7 @@ void Engine::RequestDestroy(Component* component, float delay) {
 
 void Engine::RequestDestroy(SceneObject* object, float delay) {
   if (!object) return;
+  if (delay <= 0) object->MarkPendingDestroy();
   destroys_.push_back({Time::time() + delay, {}, Ref<SceneObject>(object)});
 }
 
@@ -328,9 +329,7 @@ void Destroy(Component* component, float delay) {
 }
 
 void Destroy(SceneObject* object, float delay) {
-  if (!object) return;
-  if (delay <= 0) object->MarkPendingDestroy();
-  Engine::Current().RequestDestroy(object, delay);
+  if (object) Engine::Current().RequestDestroy(object, delay);
 }
 
 }  // namespace rt

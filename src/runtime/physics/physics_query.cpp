@@ -123,7 +123,7 @@ struct Closest : Callback {
 
 // The world to ask and the unit direction, or nothing when there is no question to answer.
 btDiscreteDynamicsWorld* WorldFor(Vec3& direction, float maxDistance) {
-  physics_detail::WorldImpl* impl = PhysicsWorld::Get().impl();
+  physics_detail::WorldImpl* impl = physics_detail::WorldImpl::Existing();
   float length = glm::length(direction);
   if (!impl || !(length > 1e-6f) || !(maxDistance > 0)) return nullptr;
   direction /= length;

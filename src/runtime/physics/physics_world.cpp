@@ -106,5 +106,7 @@ void WorldImpl::Step(float dt, StepObserver* observer) {
   Dispatch();
 }
 
+WorldImpl* WorldImpl::Existing() { return PhysicsWorld::Get().impl(); }
+
 }  // namespace physics_detail
 }  // namespace rt

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "runtime/core/engine_door.h"
 #include "runtime/loop/engine.h"
 
 class btCollisionObject;
@@ -55,14 +56,21 @@ class PhysicsWorld : public EngineSystem {
   // At most one observer; null to stop. It outlives the world it watches or is cleared first.
   void SetStepObserver(StepObserver* observer) { observer_ = observer; }
 
-  // Physics internals.
+ private:
+  // The physics module's own bookkeeping: bodies, colliders and joints enter the world (creating it when absent)
+  // and leave it, and the world's implementation holds it while they are in. The module's other code reaches
+  // the world through physics_detail::WorldImpl::Existing(). Tests go through their one door.
+  friend class RigidBody;
+  friend class Collider;
+  friend class Joint;
+  friend struct physics_detail::WorldImpl;
+  friend struct testing_support::EngineDoor;
+  friend struct PhysicsState;  // the running engine's one world
+
   physics_detail::WorldImpl* impl() const { return impl_.get(); }
   physics_detail::WorldImpl& Need();  // creating it when absent
   void Retain();
   void Release();
-
- private:
-  friend struct PhysicsState;  // the running engine's one world
   PhysicsWorld() = default;
   void FreeIfUnused();
 

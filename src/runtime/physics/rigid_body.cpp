@@ -62,7 +62,7 @@ void ApplyBodySettings(RigidBody& rb, float dt) {
   b.activate(true);
 }
 
-float StepTime() { return PhysicsWorld::Get().impl() && PhysicsWorld::Get().impl()->settingsDt > 0 ? PhysicsWorld::Get().impl()->settingsDt : 0.02f; }
+float StepTime() { return WorldImpl::Existing() && WorldImpl::Existing()->settingsDt > 0 ? WorldImpl::Existing()->settingsDt : 0.02f; }
 }  // namespace physics_detail
 
 RigidBody::RigidBody() = default;
@@ -226,8 +226,8 @@ void Place(RigidBody& rb, physics_detail::BodyData* data, bool sweep) {
   data->posePending = false;
   data->body->activate(true);
   // Not yet in Bullet's world (it joins at the next step) means no bounds to update.
-  if (PhysicsWorld::Get().impl() && data->body->getBroadphaseHandle())
-    PhysicsWorld::Get().impl()->world.updateSingleAabb(data->body.get());
+  if (physics_detail::WorldImpl::Existing() && data->body->getBroadphaseHandle())
+    physics_detail::WorldImpl::Existing()->world.updateSingleAabb(data->body.get());
 }
 }  // namespace
 

@@ -50,6 +50,8 @@ struct WorldImpl {
   ~WorldImpl();
   WorldImpl(const WorldImpl&) = delete;
   WorldImpl& operator=(const WorldImpl&) = delete;
+  // The running engine's world, or null when there is none (for the module's queries and placements).
+  static WorldImpl* Existing();
 
   void AddBody(RigidBody& body);
   void RemoveBody(RigidBody& body);

@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "runtime/core/engine_door.h"
 #include "runtime/core/ref.h"
 #include "runtime/scene/scene_object.h"
 
@@ -51,11 +52,8 @@ class Component : public Trackable {
   // Changing the flag runs the enable or disable step when the object is active.
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
-  // Counts every change that can make a component active and enabled where it was not (or the reverse): a
-  // switched flag or object, or a component moved to another object. Lets the engine tell when components
-  // that could not start last frame still cannot.
-  static uint64_t activationChanges() { return activationChanges_; }
-  static void NoteActivationChange() { ++activationChanges_; }
+  // True once the engine has run its destruction step.
+  bool destroyed() const { return destroyed_; }
 
   // Lifecycle steps, in the order the engine calls them.
   virtual void Awake() {}
@@ -93,7 +91,20 @@ class Component : public Trackable {
   // The registered type name (for logs, scene files and traces).
   std::string TypeName() const;
 
-  // Engine bookkeeping.
+  // The per-frame steps, as the engine asks which of them a component's class overrides.
+  enum StepBits : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllSteps = 7 };
+
+ private:
+  // The lifecycle as the engine, the scene and the scene objects run it, and the scene loader's flag for a
+  // component it reads; the tests reach these through their one door.
+  friend class Engine;
+  friend class Scene;
+  friend class SceneObject;
+  friend class SceneFileReader;
+  friend struct testing_support::EngineDoor;
+  template <class T>
+  friend T* ComponentCast(Component* component);
+
   void BindTo(SceneObject* object) {
     object_ = object;
     NoteActivationChange();
@@ -101,25 +112,27 @@ class Component : public Trackable {
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
   bool enableCalled() const { return enableCalled_; }
-  bool destroyed() const { return destroyed_; }
   void RunAwake();
   void RunEnable();
   void RunDisable();
   void RunStart();
   void RunDestroy();
-  enum StepBits : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllSteps = 7 };
   // Steps a type does not override are skipped by the frame loop without a call.
   bool Overrides(StepBits step) const { return (overrideMask_ & step) != 0; }
   void SetOverrideMask(unsigned char mask) { overrideMask_ = mask; }
-  // Marks this component as not yet started (used when a scene is rebuilt from a template).
+  // Sets the enabled flag without running a step (a scene being read, whose steps run when it is activated).
   void SetEnabledFlagOnly(bool enabled) {
     enabled_ = enabled;
     NoteActivationChange();
   }
   // A dense index of this component's own class, for remembering casts.
   int classIndex() const;
+  // Counts every change that can make a component active and enabled where it was not (or the reverse): a
+  // switched flag or object, or a component moved to another object. Lets the engine tell when components
+  // that could not start last frame still cannot.
+  static uint64_t activationChanges() { return activationChanges_; }
+  static void NoteActivationChange() { ++activationChanges_; }
 
- private:
   void ScheduleCall(const OperationKey& key, std::function<void()> fn, float delay);
   void CancelCalls(const OperationKey& key);
   bool HasCall(const OperationKey& key) const;

@@ -47,18 +47,29 @@ class Scene {
     return Members(&component_cast_detail::Offsets<std::remove_cv_t<T>>(),
                    [](Component* c) { return ComponentCast<T>(c) != nullptr; });
   }
-  // The components whose class has a step of its own (fixed, per-frame or late), in creation order; kept the
-  // same way.
-  const std::vector<Component*>& ComponentsWithStep(Component::StepBits step) const;
-
   // While building, new components wait for Activate() before their creation and enable steps.
   bool building() const { return building_; }
   void BeginBuilding() { building_ = true; }
   // Runs every creation step, each followed by its enable step, in object and component order.
   void Activate();
 
-  // Engine internals.
+  // Every component of the scene in creation order; nullptr marks a destroyed one until the
+  // engine compacts the list at the end of the frame.
   const std::vector<Component*>& components() const { return components_; }
+
+ private:
+  // Components and roots coming and going: the engine (loads, destruction, objects kept across loads), the scene
+  // objects and transforms (new components, re-parenting) and the cloner. The engine steps the components with
+  // steps of their own, and unloads. Said-once warnings keep their keys with the scene. The tests reach these
+  // through their one door.
+  friend class Engine;
+  friend class SceneObject;
+  friend class Transform;
+  friend class SceneFileReader;
+  friend class SubtreeCloner;
+  friend class SaidOnce;
+  friend struct testing_support::EngineDoor;
+
   void Register(Component* c) {
     components_.push_back(c);
     Changed();
@@ -69,9 +80,10 @@ class Scene {
   void AdoptRoot(std::unique_ptr<SceneObject> root, int index = -1);
   // Disables, then destroys every component, then frees the objects.
   void Unload();
+  // The components whose class has a step of its own (fixed, per-frame or late), in creation order; kept the
+  // same way as the lists by type.
+  const std::vector<Component*>& ComponentsWithStep(Component::StepBits step) const;
 
- private:
-  friend class SaidOnce;
   struct TypeMembers {
     const void* type;
     uint64_t generation;

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "runtime/core/engine_door.h"
 #include "runtime/core/lean_string.h"
 #include "runtime/core/owned_list.h"
 #include "runtime/core/ref.h"
@@ -17,6 +18,9 @@ namespace rt {
 
 class Component;
 class Scene;
+namespace physics_detail {
+struct WorldImpl;
+}
 // Which per-frame steps a component type overrides (defined with Component).
 template <class T>
 constexpr unsigned char OverrideMaskOf();
@@ -46,8 +50,6 @@ class SceneObject final : public Trackable {
 
   Scene* scene() const { return scene_; }
   SceneObject* parent() const { return parent_; }
-  // Counts every change of any object's parent, so a depth in the hierarchy worked out earlier can be kept.
-  static uint64_t parentChanges() { return parentChanges_; }
   const OwnedList<SceneObject>& children() const { return children_; }
   SceneObject* CreateChild(std::string childName);
   SceneObject* Find(std::string_view path) const;  // "a/b" below this object
@@ -100,7 +102,18 @@ class SceneObject final : public Trackable {
   // Every component of this object and its descendants, depth first.
   std::vector<Component*> ComponentsInSubtree() const;
 
-  // Engine internals: attaching, moving and detaching ownership within the hierarchy.
+ private:
+  // Ownership moving within the hierarchy: the engine (destruction, objects kept across loads), the scene, the
+  // transform (re-parenting), the scene loader and the cloner, and the physics world, which keeps depths in the
+  // hierarchy while no parent changes. The tests reach these through their one door.
+  friend class Engine;
+  friend class Scene;
+  friend class Transform;
+  friend class SceneFileReader;
+  friend class SubtreeCloner;
+  friend struct physics_detail::WorldImpl;
+  friend struct testing_support::EngineDoor;
+
   void Attach(std::unique_ptr<Component> component);
   void ReserveComponents(std::size_t count) { components_.reserve(count); }
   void ReserveChildren(std::size_t count) { children_.reserve(count); }
@@ -111,9 +124,9 @@ class SceneObject final : public Trackable {
   void MarkPendingDestroy() { pendingDestroy_ = true; }
   // Runs the enable or disable steps for a change of active-in-hierarchy from `was` to now.
   void PropagateActivation(bool wasActiveInHierarchy);
+  // Counts every change of any object's parent, so a depth in the hierarchy worked out earlier can be kept.
+  static uint64_t parentChanges() { return parentChanges_; }
 
- private:
-  friend class Transform;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;

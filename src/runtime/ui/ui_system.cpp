@@ -15,10 +15,10 @@
 #include "runtime/ui/text.h"
 
 namespace rt {
-namespace {
 
 // The engine's interface system: while any interface component lives, lays out the canvases and routes the
-// pointer and the scripted button presses to them.
+// pointer and the scripted button presses to them. Named so that the interface can let it route the pointer,
+// which only the frame does.
 class UISystem : public EngineSystem {
  public:
   SystemOrder order() const override { return SystemOrder::Interface; }
@@ -28,6 +28,8 @@ class UISystem : public EngineSystem {
     UI::RoutePointer();
   }
 };
+
+namespace {
 
 struct LaidOut {
   Ref<SceneObject> object;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/engine_door.h"
 #include "runtime/core/math.h"
 #include "runtime/ui/ui_rect.h"
 
@@ -60,12 +61,20 @@ class UI {
   static int AddCanvasObserver(CanvasObserver observer);
   static void RemoveCanvasObserver(int id);
 
-  // Engine bookkeeping: interface components keep the system stepped while any of them lives.
+ private:
+  // The interface components keep the system stepped while any of them lives, canvases tell the observers when
+  // they are shown or hidden, and the system routes the pointer in its late work. Tests go through their one
+  // door.
+  friend class UIBehaviour;
+  friend class Canvas;
+  friend class UISystem;
+  friend struct testing_support::EngineDoor;
+
   static void Retain();
   static void Release();
   static bool attached();
   static void NotifyCanvas(const Canvas& canvas, bool shown);
-  // Routes this frame's pointer and scripted button presses (the system's late work).
+  // Routes this frame's pointer and scripted button presses.
   static void RoutePointer();
 };
 

@@ -155,4 +155,18 @@ TEST_F(SceneFiles, APrefabCanBeInstantiatedIntoARunningScene) {
   EXPECT_TRUE(rig->GetComponent<Probe>()->awoken);
   EXPECT_EQ(rig->GetComponent<Probe>()->bones[0].get(), rig->Find("Hips"));
 }
+
+TEST_F(SceneFiles, APrefabThatCannotBeReadLeavesARunningSceneAsItWas) {
+  Write(dir.path() / "prefabs/broken.json", R"({"object": {"name": "Broken", "components": [
+      {"type": "Probe", "level": "high"}], "children": [{"name": "Part", "components": [{"type": "Probe"}]}]}})");
+  ASSERT_TRUE(Load(R"({"name": "L", "objects": [{"name": "Goal"}]})").ok);
+  LoadResult r;
+  EXPECT_EQ(InstantiatePrefab("broken", world.scene(), nullptr, r), nullptr);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("level"), std::string::npos) << r.error;
+  world.Frames(2);  // the scene's lists no longer hold the freed components
+  EXPECT_EQ(world.scene().Find("Broken"), nullptr);
+  EXPECT_TRUE(world.scene().FindObjectsOfType<Probe>(true).empty());
+  EXPECT_EQ(world.scene().roots().size(), 1u);
+}
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/loop/engine.h"
+#include "support/engine_door.h"
 #include "support/test_world.h"
 
 using namespace rt;
@@ -39,7 +40,7 @@ class Recorder : public Component {
 Recorder* AddRecorder(SceneObject* o, const std::string& name, bool enabled = true) {
   auto* r = o->AddComponent<Recorder>();
   r->tagName = name;
-  r->SetEnabledFlagOnly(enabled);
+  testing_support::EngineDoor::SetEnabledFlagOnly(*r, enabled);
   return r;
 }
 

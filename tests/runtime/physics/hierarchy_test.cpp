@@ -7,6 +7,7 @@
 #include "runtime/assets/instantiate.h"
 #include "runtime/assets/scene_file.h"
 #include "runtime/physics/character_joint.h"
+#include "support/engine_door.h"
 
 namespace {
 using namespace testing_support;
@@ -188,7 +189,7 @@ TEST(BodyHierarchy, SceneFileWithABadPhysicsValueIsRejectedWithItsPlace) {
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("bad.json"), std::string::npos) << r.error;
   EXPECT_NE(r.error.find("mass"), std::string::npos) << r.error;
-  sc.Unload();
+  EngineDoor::Unload(sc);
 }
 
 }  // namespace
