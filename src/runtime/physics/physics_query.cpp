@@ -133,7 +133,7 @@ btDiscreteDynamicsWorld* WorldFor(Vec3& direction, float maxDistance) {
 }  // namespace
 
 uint64_t StaticSceneryRevision() {
-  const physics_detail::WorldImpl* impl = PhysicsWorld::Get().impl();
+  const physics_detail::WorldImpl* impl = physics_detail::WorldImpl::Existing();
   return impl ? impl->sceneryRevision : 0;
 }
 

@@ -101,6 +101,9 @@ class SceneObject final : public Trackable {
   const OwnedList<Component>& components() const { return components_; }
   // Every component of this object and its descendants, depth first.
   std::vector<Component*> ComponentsInSubtree() const;
+  // Counts every change of any object's parent, so what was worked out from the hierarchy earlier (a depth, a
+  // camera's line of sight) can be kept while it stays the same.
+  static uint64_t parentChanges() { return parentChanges_; }
 
  private:
   // Ownership moving within the hierarchy: the engine (destruction, objects kept across loads), the scene, the
@@ -124,8 +127,6 @@ class SceneObject final : public Trackable {
   void MarkPendingDestroy() { pendingDestroy_ = true; }
   // Runs the enable or disable steps for a change of active-in-hierarchy from `was` to now.
   void PropagateActivation(bool wasActiveInHierarchy);
-  // Counts every change of any object's parent, so a depth in the hierarchy worked out earlier can be kept.
-  static uint64_t parentChanges() { return parentChanges_; }
 
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
