@@ -17,6 +17,7 @@
 #include "runtime/render/gl_renderer.h"
 #include "runtime/render/render_window.h"
 #include "runtime/render/scene_renderer.h"
+#include "runtime/render/shadow_map.h"
 
 namespace {
 
@@ -97,6 +98,8 @@ void BM_DrawnReplay(benchmark::State& state) {
   Screen& s = ScreenOf(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
   std::vector<int64_t> wall, cpu;
   size_t meshes = 0;
+  const rt::ShadowMap& shadows = s.renderer->shadowMap();
+  const size_t wholePaints = shadows.wholePaints(), texelsRepainted = shadows.texelsRepainted();
   for (auto _ : state) {
     bench::Session session;
     app::Autopilot autopilot;
@@ -121,6 +124,10 @@ void BM_DrawnReplay(benchmark::State& state) {
   }
   Report(state, wall, cpu, *s.window);
   state.counters["meshes"] = static_cast<double>(meshes);
+  // The shadow map is painted whole at a scene's start and when the view leaves what it covers.
+  state.counters["shadow_whole_paints"] = static_cast<double>(shadows.wholePaints() - wholePaints);
+  state.counters["shadow_texels_a_frame"] =
+      static_cast<double>(shadows.texelsRepainted() - texelsRepainted) / static_cast<double>(std::max<size_t>(wall.size(), 1));
 }
 
 void Register() {

@@ -11,16 +11,16 @@
 #include "runtime/render/frustum.h"
 #include "runtime/render/gl_program.h"
 #include "runtime/render/gl_shaders.h"
-#include "runtime/render/gl_texture.h"
 #include "runtime/render/glyph_atlas.h"
 #include "runtime/render/primitive_mesh.h"
 #include "runtime/render/render_target.h"
 #include "runtime/render/render_window.h"
+#include "runtime/render/shadow_map.h"
 
 namespace rt {
 
 struct GlRenderer::Matrices {
-  glm::mat4 view, projection, viewProjection, lightView{1.0f}, lightViewProjection{1.0f};
+  glm::mat4 view, projection, viewProjection, worldToShadow{1.0f};
   float shadowTexelWorld = 0.0f;  // metres one shadow texel covers
   float pixelsPerMetre = 1.0f;    // on screen, for a thing one metre from the camera
   bool shadows = false;
@@ -39,38 +39,6 @@ struct UiVertex {
   glm::vec4 colour;
   glm::vec4 shape;
 };
-
-glm::vec3 Forward(const RenderCamera& c) { return c.rotation * glm::vec3(0, 0, 1); }
-
-// An orthographic light box around the slice of the view that receives shadows, snapped to
-// whole texels so shadow edges do not crawl as the camera moves.
-glm::mat4 FitShadow(const FrameDesc& f, int mapSize, float& texelWorld, glm::mat4& lightView) {
-  const Environment& env = f.environment;
-  const RenderCamera& cam = f.camera;
-  const float aspect = static_cast<float>(f.size.x) / std::max(f.size.y, 1);
-  const float depth = std::min(env.shadowDistance, cam.farPlane);
-  const float tanY = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
-  const float tanX = tanY * aspect;
-  // The bounding sphere of the slice: on the axis, equidistant from its near and far corners.
-  const float far2 = depth * depth * (1.0f + tanX * tanX + tanY * tanY);
-  const float n = cam.nearPlane;
-  const float near2 = n * n * (1.0f + tanX * tanX + tanY * tanY);
-  float centreDistance = std::clamp((far2 - near2) / (2.0f * (depth - n)) + 0.0f, n, depth);
-  const float radius = std::sqrt(far2 - 2.0f * centreDistance * depth + centreDistance * centreDistance);
-  glm::vec3 centre = cam.position + Forward(cam) * centreDistance;
-
-  glm::vec3 dir = glm::normalize(env.lightDirection);
-  glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  const float pad = radius + 80.0f;  // casters behind the slice still throw shadows into it
-  lightView = glm::lookAt(glm::vec3(0.0f), dir, up);
-  texelWorld = 2.0f * radius / static_cast<float>(mapSize);
-  glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1.0f));
-  c.x = std::floor(c.x / texelWorld) * texelWorld;
-  c.y = std::floor(c.y / texelWorld) * texelWorld;
-  glm::mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                    -c.z - pad, -c.z + radius);
-  return projection * lightView;
-}
 
 // Which winding faces the viewer: the unit shapes wind counter-clockwise seen from outside, and a mirroring
 // transform (the left-handed world's view, or a negative scale) turns that round.
@@ -154,22 +122,7 @@ GlRenderer::GlRenderer(RenderWindow& window) : window_(window), target_(std::mak
   Attribute(3, 4, sizeof(UiVertex), offsetof(UiVertex, shape));
   glBindVertexArray(0);
 
-  glGenTextures(1, &shadowTexture_);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  SetLinearClampedSampling();
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  const GLenum noColour = GL_NONE;
-  glDrawBuffers(1, &noColour);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    throw std::runtime_error("the shadow map framebuffer is incomplete");
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadowMap_ = std::make_unique<ShadowMap>(kShadowTexels);
 }
 
 GlRenderer::~GlRenderer() {
@@ -187,8 +140,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &lineVbo_);
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteBuffers(1, &uiVbo_);
-  glDeleteFramebuffers(1, &shadowFbo_);
-  glDeleteTextures(1, &shadowTexture_);
+  shadowMap_.reset();
 }
 
 void GlRenderer::BeginFrame(const FrameDesc& frame) {
@@ -225,12 +177,12 @@ void GlRenderer::EndFrame() {
   m.pixelsPerMetre = static_cast<float>(frame_.size.y) * 0.5f /
                      std::tan(glm::radians(frame_.camera.fieldOfView) * 0.5f);
   m.shadows = frame_.environment.shadows;
-  if (m.shadows) m.lightViewProjection = FitShadow(frame_, shadowSize_, m.shadowTexelWorld, m.lightView);
 
   glDisable(GL_CULL_FACE);  // each pass culls only the shapes that can be
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   if (m.shadows) DrawShadows(m);
+  else shadowMap_->Forget();  // casters may change unseen until shadows come back
   // The world is drawn at one sample a pixel (a software rasteriser pays for every sample it tests, writes and
   // blends): opaque things near to far, then the sky only where none of them is, then the ropes and what blends
   // over them all.
@@ -249,33 +201,35 @@ void GlRenderer::EndFrame() {
   drawn_ = true;
 }
 
-void GlRenderer::DrawShadows(const Matrices& m) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, shadowSize_, shadowSize_);
-  glClear(GL_DEPTH_BUFFER_BIT);
+void GlRenderer::DrawShadows(Matrices& m) {
+  shadowCasters_.clear();
+  for (const MeshDraw& d : list_.meshes)
+    if (d.castsShadow && !d.water && d.colour.w >= 0.5f) shadowCasters_.push_back(&d);
   glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   shadowProgram_->Use();
-  const Frustum light(m.lightViewProjection);
   const GLint lightModel = shadowProgram_->Location("uLightModel");
   // A closed shape's faces turned from the light lie behind its lit ones: only the lit ones are drawn.
   // Planes are seen from both sides, so they keep both.
   glCullFace(GL_BACK);
-  for (const MeshDraw& d : list_.meshes) {
-    if (!d.castsShadow || d.water || d.colour.w < 0.5f) continue;
-    if (!light.Sees(glm::vec3(d.model[3]), BoundingRadius(d.shape, d.model))) continue;
-    const glm::mat4 toLight = m.lightViewProjection * d.model;
-    const bool closed = d.shape != Primitive::Plane;
-    glFrontFace(FrontFace(m.lightView, d.model));
-    if (closed) glEnable(GL_CULL_FACE);
+  shadowMap_->Update(frame_, shadowCasters_, [&](const MeshDraw& d) {
+    const glm::mat4 toLight = shadowMap_->lightViewProjection() * d.model;
+    glFrontFace(FrontFace(shadowMap_->lightView(), d.model));
+    if (d.shape != Primitive::Plane) glEnable(GL_CULL_FACE);
     else glDisable(GL_CULL_FACE);
     glUniformMatrix4fv(lightModel, 1, GL_FALSE, &toLight[0][0]);
     const GpuMesh& g = meshes_[static_cast<int>(d.shape)][1];
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-  }
+  });
+  // From the light's clip cube to the map's texture coordinates, less the depth bias that keeps lit faces lit.
+  const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.5f, 0.5f - 0.0005f)) *
+                              glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  m.worldToShadow = toTexture * shadowMap_->lightViewProjection();
+  m.shadowTexelWorld = shadowMap_->texelWorld();
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -312,7 +266,7 @@ void GlRenderer::SetMeshUniforms(GlProgram& p, const Matrices& m) const {
   p.Set("uAmbientGround", env.ambientGround * env.ambientGround);
   p.Set("uTime", frame_.time);
   if (!m.shadows) return;
-  p.Set("uLightViewProjection", m.lightViewProjection);
+  p.Set("uWorldToShadow", m.worldToShadow);
   p.Set("uNormalOffset", m.shadowTexelWorld * 1.5f);
   p.Set("uShadowMap", 1);
 }
@@ -352,7 +306,7 @@ void GlRenderer::DrawMeshes(const Matrices& m, bool translucent) {
   glDepthFunc(translucent ? GL_LEQUAL : GL_LESS);
   glDepthMask(translucent ? GL_FALSE : GL_TRUE);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
   GlProgram* p = nullptr;
   GLint model = -1, normal = -1, colour = -1;
   for (const Sorted& s : draws) {

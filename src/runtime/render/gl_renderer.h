@@ -15,6 +15,7 @@ class GlProgram;
 class GlyphAtlas;
 class RenderTarget;
 class EdgeSmoothing;
+class ShadowMap;
 
 class GlRenderer final : public Renderer {
  public:
@@ -28,6 +29,8 @@ class GlRenderer final : public Renderer {
   bool rendersPixels() const override { return true; }
   // Shows the last frame in the window, scaled to the window's size, and swaps.
   void Present();
+  // The sun's shadow map, kept between frames (what it cost: how often and how much of it was repainted).
+  const ShadowMap& shadowMap() const { return *shadowMap_; }
 
  private:
   struct GpuMesh {
@@ -36,7 +39,7 @@ class GlRenderer final : public Renderer {
   };
   struct Matrices;
 
-  void DrawShadows(const Matrices& m);
+  void DrawShadows(Matrices& m);  // fills in the light's matrices
   void DrawSky(const Matrices& m);
   void DrawMeshes(const Matrices& m, bool translucent);
   void DrawLines(const Matrices& m);
@@ -58,8 +61,10 @@ class GlRenderer final : public Renderer {
   GLuint emptyVao_ = 0;
   GLuint lineVao_ = 0, lineVbo_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;
-  GLuint shadowFbo_ = 0, shadowTexture_ = 0;
-  int shadowSize_ = 2048;  // texels a side; the fit covers the shadowed slice of the view
+  // Texels a side; the map covers a little more than the shadowed slice of the view.
+  static constexpr int kShadowTexels = 2048;
+  std::unique_ptr<ShadowMap> shadowMap_;
+  std::vector<const MeshDraw*> shadowCasters_;  // this frame's, kept so its storage is reused
   bool drawn_ = false;
 };
 

@@ -45,7 +45,7 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
+uniform mat4 uWorldToShadow;  // to the shadow map's texture coordinates and depth
 uniform float uNormalOffset;
 uniform vec3 uLightDirection;
 uniform float uTime;
@@ -55,7 +55,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vAmbient;
 #ifdef SHADOWS
-out vec4 vLight;
+out vec3 vShadow;
 #endif
 
 #ifdef WATER
@@ -83,7 +83,8 @@ void main() {
 #ifdef SHADOWS
   // Pushing the lookup out along the normal keeps lit faces free of shadow acne.
   float slope = 1.0 - abs(dot(normal, uLightDirection));
-  vLight = uLightViewProjection * vec4(world.xyz + normal * uNormalOffset * (0.5 + slope), 1.0);
+  // The light's projection is orthographic: no divide, and its w is 1.
+  vShadow = (uWorldToShadow * vec4(world.xyz + normal * uNormalOffset * (0.5 + slope), 1.0)).xyz;
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -120,13 +121,13 @@ vec3 ToLinear(vec3 c) { return c * c; }
 vec3 ToDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 
 #ifdef SHADOWS
-in vec4 vLight;
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 
 float Shadow() {
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  vec3 p = vShadow;  // the depth comes with its bias taken off
   // One filtered comparison: the sampler blends the results of the four nearest texels.
-  float s = texture(uShadowMap, vec3(p.xy, p.z - 0.0005));
+  float s = texture(uShadowMap, p);
   // Fade out towards the edge of the covered area instead of a hard border; nothing past its far end.
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float inside = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0) * step(p.z, 1.0);

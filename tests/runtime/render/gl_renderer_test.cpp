@@ -10,15 +10,11 @@
 namespace rt {
 namespace {
 
+using testing_support::At;
+using testing_support::kGrass;
+using testing_support::kRed;
 using testing_support::OutdoorFrame;
 using testing_support::SharedRenderer;
-
-const glm::vec4 kGrass{0.42f, 0.70f, 0.36f, 1.0f};
-const glm::vec4 kRed{0.90f, 0.12f, 0.10f, 1.0f};
-
-glm::mat4 At(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
-  return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
-}
 
 // The ground plane with a red box straight ahead of the camera.
 Image RenderBoxScene(GlRenderer& r, const FrameDesc& frame) {
