@@ -21,6 +21,7 @@ namespace rt {
 
 struct GlRenderer::Matrices {
   glm::mat4 view, projection, viewProjection, worldToShadow{1.0f};
+  glm::vec2 shadowInMap{0.0f};     // where the shadowed square starts in the wrapping map
   float shadowTexelWorld = 0.0f;  // metres one shadow texel covers
   float pixelsPerMetre = 1.0f;    // on screen, for a thing one metre from the camera
   bool shadows = false;
@@ -215,8 +216,8 @@ void GlRenderer::DrawShadows(Matrices& m) {
   // A closed shape's faces turned from the light lie behind its lit ones: only the lit ones are drawn.
   // Planes are seen from both sides, so they keep both.
   glCullFace(GL_BACK);
-  shadowMap_->Update(frame_, shadowCasters_, [&](const MeshDraw& d) {
-    const glm::mat4 toLight = shadowMap_->lightViewProjection() * d.model;
+  shadowMap_->Update(frame_, shadowCasters_, [&](const MeshDraw& d, const glm::mat4& lightViewProjection) {
+    const glm::mat4 toLight = lightViewProjection * d.model;
     glFrontFace(FrontFace(shadowMap_->lightView(), d.model));
     if (d.shape != Primitive::Plane) glEnable(GL_CULL_FACE);
     else glDisable(GL_CULL_FACE);
@@ -225,10 +226,8 @@ void GlRenderer::DrawShadows(Matrices& m) {
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   });
-  // From the light's clip cube to the map's texture coordinates, less the depth bias that keeps lit faces lit.
-  const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.5f, 0.5f - 0.0005f)) *
-                              glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-  m.worldToShadow = toTexture * shadowMap_->lightViewProjection();
+  m.worldToShadow = shadowMap_->worldToSquare();
+  m.shadowInMap = shadowMap_->squareInMap();
   m.shadowTexelWorld = shadowMap_->texelWorld();
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
@@ -267,6 +266,7 @@ void GlRenderer::SetMeshUniforms(GlProgram& p, const Matrices& m) const {
   p.Set("uTime", frame_.time);
   if (!m.shadows) return;
   p.Set("uWorldToShadow", m.worldToShadow);
+  p.Set("uShadowInMap", m.shadowInMap);
   p.Set("uNormalOffset", m.shadowTexelWorld * 1.5f);
   p.Set("uShadowMap", 1);
 }

@@ -121,13 +121,14 @@ vec3 ToLinear(vec3 c) { return c * c; }
 vec3 ToDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 
 #ifdef SHADOWS
-in vec3 vShadow;
+in vec3 vShadow;  // across the shadowed square, 0 to 1; the depth comes with its bias taken off
 uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowInMap;  // where the square starts in the map, which wraps round as the view moves
 
 float Shadow() {
-  vec3 p = vShadow;  // the depth comes with its bias taken off
+  vec3 p = vShadow;
   // One filtered comparison: the sampler blends the results of the four nearest texels.
-  float s = texture(uShadowMap, p);
+  float s = texture(uShadowMap, vec3(p.xy + uShadowInMap, p.z));
   // Fade out towards the edge of the covered area instead of a hard border; nothing past its far end.
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float inside = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0) * step(p.z, 1.0);

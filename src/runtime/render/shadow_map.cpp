@@ -8,19 +8,28 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "runtime/render/draw_list.h"
-#include "runtime/render/frustum.h"
+#include "runtime/render/frustum.h"  // BoundingRadius
 #include "runtime/render/gl_texture.h"
 
 namespace rt {
 namespace {
 
-// The map covers a little more than the shadowed slice of the view, so the view moves that far before the
-// map has to be painted whole again.
-constexpr float kMargin = 1.25f;
+// The square is a tenth wider than the shadowed slice of the view, so a view that widens a little (a camera
+// blending its field of view) keeps the texel size; it is fitted again when the slice outgrows it or shrinks
+// well inside it.
+constexpr float kMargin = 1.1f;
+constexpr float kLoosest = 1.4f;
 // Casters this far beyond the covered square towards the sun still throw shadows into it.
 constexpr float kCasterReach = 80.0f;
+// The depth range reaches this far past the slice both ways, so the view moves that far along the light
+// before the map has to be painted whole again.
+constexpr float kDepthRoom = 60.0f;
+// The lookup's depth bias, as a share of the depths the slice and its casters span.
+constexpr float kDepthBias = 0.0005f;
 // More separate patches than this are repainted as the one block around them all.
 constexpr std::size_t kMostPatches = 8;
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 struct Sphere {
   glm::vec3 centre;
@@ -49,6 +58,10 @@ bool Touch(const ShadowMap::TexelRect& a, const ShadowMap::TexelRect& b) {
 
 ShadowMap::TexelRect Union(const ShadowMap::TexelRect& a, const ShadowMap::TexelRect& b) {
   return {glm::min(a.lo, b.lo), glm::max(a.hi, b.hi)};
+}
+
+ShadowMap::TexelRect Intersection(const ShadowMap::TexelRect& a, const ShadowMap::TexelRect& b) {
+  return {glm::max(a.lo, b.lo), glm::min(a.hi, b.hi)};
 }
 
 // Joins patches that touch, so a texel is repainted once however many changed casters cover it; past a few
@@ -91,6 +104,9 @@ ShadowMap::ShadowMap(int texels) : texels_(texels) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texels_, texels_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                nullptr);
   SetLinearClampedSampling();
+  // The square the map covers wraps round it as the view moves on.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &framebuffer_);
@@ -116,72 +132,111 @@ ShadowMap::~ShadowMap() {
 bool ShadowMap::Fit(const FrameDesc& frame) {
   const Sphere slice = ShadowedSlice(frame);
   const glm::vec3 dir = glm::normalize(frame.environment.lightDirection);
-  if (valid_ && dir == region_.lightDirection) {
-    const glm::vec3 offset = glm::abs(glm::vec3(region_.lightView * glm::vec4(slice.centre, 1.0f)) - region_.centre);
-    const float room = region_.halfWidth - slice.radius;
-    // Kept while the slice lies inside it and it is not far larger than the slice (a narrower view).
-    if (std::max({offset.x, offset.y, offset.z}) <= room && region_.halfWidth <= 2.0f * kMargin * slice.radius)
-      return false;
-  }
   Region& r = region_;
-  r.lightDirection = dir;
-  const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  r.lightView = glm::lookAt(glm::vec3(0.0f), dir, up);
-  r.halfWidth = slice.radius * kMargin;
-  r.texelWorld = 2.0f * r.halfWidth / static_cast<float>(texels_);
-  // On whole texels, so shadow edges fall on the same texels whichever view placed the square.
-  glm::vec3 c = glm::vec3(r.lightView * glm::vec4(slice.centre, 1.0f));
-  c.x = std::floor(c.x / r.texelWorld) * r.texelWorld;
-  c.y = std::floor(c.y / r.texelWorld) * r.texelWorld;
-  r.centre = c;
-  const float h = r.halfWidth;
-  r.lightViewProjection =
-      glm::ortho(c.x - h, c.x + h, c.y - h, c.y + h, -c.z - h - kCasterReach, -c.z + h) * r.lightView;
-  return true;
+  const float halfWidth = r.texelWorld * static_cast<float>(texels_) * 0.5f;
+  const bool sameLight = valid_ && dir == r.lightDirection;
+  const bool sameTexels = sameLight && halfWidth >= slice.radius && halfWidth <= kLoosest * slice.radius;
+  if (!sameLight) {
+    r.lightDirection = dir;
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    r.lightView = glm::lookAt(glm::vec3(0.0f), dir, up);
+  }
+  if (!sameTexels) r.texelWorld = 2.0f * slice.radius * kMargin / static_cast<float>(texels_);
+  const glm::vec3 centre = glm::vec3(r.lightView * glm::vec4(slice.centre, 1.0f));
+  const float depth = -centre.z;
+  const bool sameDepths = sameTexels && std::abs(depth - r.middle) <= kDepthRoom;
+  const float half = r.texelWorld * static_cast<float>(texels_) * 0.5f;
+  if (!sameDepths) {
+    r.middle = depth;
+    r.nearest = depth - half - kCasterReach - kDepthRoom;
+    r.farthest = depth + half + kDepthRoom;
+  }
+  // The square follows the slice's centre on whole texels, so shadow edges do not crawl as the view moves.
+  r.corner = glm::ivec2(glm::floor(glm::vec2(centre) / r.texelWorld)) - texels_ / 2;
+  const glm::vec2 lo = glm::vec2(r.corner) * r.texelWorld, hi = lo + 2.0f * half;
+  const float bias = kDepthBias * (2.0f * half + kCasterReach) / (r.farthest - r.nearest);
+  const glm::mat4 toSquare = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.5f, 0.5f - bias)) *
+                             glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  worldToSquare_ = toSquare * glm::ortho(lo.x, hi.x, lo.y, hi.y, r.nearest, r.farthest) * r.lightView;
+  return !sameDepths;
 }
 
-ShadowMap::TexelRect ShadowMap::Footprint(const MeshDraw& caster, const Frustum& light) const {
-  const glm::vec3 centre(caster.model[3]);
+glm::vec2 ShadowMap::squareInMap() const {
+  const glm::ivec2 wrapped = region_.corner - texels_ * glm::ivec2(FloorDiv(region_.corner.x, texels_),
+                                                                   FloorDiv(region_.corner.y, texels_));
+  return glm::vec2(wrapped) / static_cast<float>(texels_);
+}
+
+ShadowMap::TexelRect ShadowMap::Footprint(const MeshDraw& caster) const {
+  const Region& r = region_;
   const float radius = BoundingRadius(caster.shape, caster.model);
-  if (!light.Sees(centre, radius)) return {};
-  const glm::vec4 clip = region_.lightViewProjection * glm::vec4(centre, 1.0f);
-  const glm::vec2 at = (glm::vec2(clip) * 0.5f + 0.5f) * static_cast<float>(texels_);
-  const float reach = radius / region_.texelWorld + 1.0f;  // a texel over for the rasteriser's rounding
-  const glm::ivec2 lo(glm::floor(at - reach)), hi(glm::ceil(at + reach));
-  return {glm::clamp(lo, 0, texels_), glm::clamp(hi, 0, texels_)};
+  const glm::vec3 centre = glm::vec3(r.lightView * caster.model[3]);
+  const float depth = -centre.z;
+  if (depth + radius < r.nearest || depth - radius > r.farthest) return {};
+  const glm::vec2 at = glm::vec2(centre) / r.texelWorld;
+  const float reach = radius / r.texelWorld + 1.0f;  // a texel over for the rasteriser's rounding
+  if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(reach)) return {};  // a broken pose
+  // Clamped to the square before it becomes whole numbers, so a caster far outside cannot overflow them.
+  const glm::vec2 first(r.corner), last = first + static_cast<float>(texels_);
+  const glm::vec2 lo = glm::clamp(glm::floor(at - reach), first, last), hi = glm::clamp(glm::ceil(at + reach), first, last);
+  return {glm::ivec2(lo), glm::ivec2(hi)};
 }
 
-void ShadowMap::Repaint(const TexelRect& rect, const std::vector<const MeshDraw*>& casters,
-                        const std::function<void(const MeshDraw&)>& paint) {
-  glScissor(rect.lo.x, rect.lo.y, rect.hi.x - rect.lo.x, rect.hi.y - rect.lo.y);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  for (std::size_t i = 0; i < casters.size(); ++i)
-    if (!footprints_[i].empty() && Touch(footprints_[i], rect)) paint(*casters[i]);
-  texelsRepainted_ += static_cast<std::size_t>(rect.hi.x - rect.lo.x) * static_cast<std::size_t>(rect.hi.y - rect.lo.y);
+void ShadowMap::Repaint(const TexelRect& rect, const std::vector<const MeshDraw*>& casters, const Painter& paint) {
+  // A piece of the rect in each copy of the map's tiling it crosses; each copy has its own projection.
+  auto pieces = [this](int lo, int hi) {
+    const int tile = FloorDiv(lo, texels_), seam = (tile + 1) * texels_;
+    std::vector<std::pair<int, int>> out{{lo, std::min(hi, seam)}};
+    if (hi > seam) out.emplace_back(seam, hi);
+    return out;
+  };
+  const Region& r = region_;
+  const float tileWidth = r.texelWorld * static_cast<float>(texels_);
+  for (auto [x0, x1] : pieces(rect.lo.x, rect.hi.x))
+    for (auto [y0, y1] : pieces(rect.lo.y, rect.hi.y)) {
+      const TexelRect piece{{x0, y0}, {x1, y1}};
+      const glm::ivec2 tile(FloorDiv(x0, texels_), FloorDiv(y0, texels_));
+      const glm::vec2 lo = glm::vec2(tile) * tileWidth;
+      const glm::mat4 lightViewProjection =
+          glm::ortho(lo.x, lo.x + tileWidth, lo.y, lo.y + tileWidth, r.nearest, r.farthest) * r.lightView;
+      const glm::ivec2 at = piece.lo - tile * texels_;
+      glScissor(at.x, at.y, x1 - x0, y1 - y0);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      for (std::size_t i = 0; i < casters.size(); ++i)
+        if (!footprints_[i].empty() && Touch(footprints_[i], piece)) paint(*casters[i], lightViewProjection);
+      texelsRepainted_ += static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0);
+    }
 }
 
-void ShadowMap::Update(const FrameDesc& frame, const std::vector<const MeshDraw*>& casters,
-                       const std::function<void(const MeshDraw&)>& paint) {
+void ShadowMap::Update(const FrameDesc& frame, const std::vector<const MeshDraw*>& casters, const Painter& paint) {
+  const TexelRect before = Square();
   const bool whole = Fit(frame) || !valid_;
+  const TexelRect square = Square();
+  const glm::ivec2 moved = square.lo - before.lo;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, texels_, texels_);
   current_.clear();
   footprints_.clear();
-  const Frustum light(region_.lightViewProjection);
   for (const MeshDraw* c : casters) {
-    footprints_.push_back(Footprint(*c, light));
+    footprints_.push_back(Footprint(*c));
     current_.emplace(CasterKey{c->shape, c->model}, footprints_.back());
   }
   dirty_.clear();
-  if (whole) {
-    dirty_.push_back({glm::ivec2(0), glm::ivec2(texels_)});
+  if (whole || std::abs(moved.x) >= texels_ || std::abs(moved.y) >= texels_) {
+    dirty_.push_back(square);
     ++wholePaints_;
   } else {
+    // The strips the square's move uncovered: what the map holds there belongs to the far side of the view.
+    if (moved.x > 0) dirty_.push_back({{before.hi.x, square.lo.y}, square.hi});
+    if (moved.x < 0) dirty_.push_back({square.lo, {before.lo.x, square.hi.y}});
+    if (moved.y > 0) dirty_.push_back({{square.lo.x, before.hi.y}, square.hi});
+    if (moved.y < 0) dirty_.push_back({square.lo, {square.hi.x, before.lo.y}});
     // Where a caster is now and was not, and where one was and is no longer.
     for (const auto& [key, rect] : current_)
       if (!rect.empty() && !painted_.contains(key)) dirty_.push_back(rect);
     for (const auto& [key, rect] : painted_)
-      if (!rect.empty() && !current_.contains(key)) dirty_.push_back(rect);
+      if (const TexelRect kept = Intersection(rect, square); !kept.empty() && !current_.contains(key))
+        dirty_.push_back(kept);
     MergeTouching(dirty_);
   }
   glEnable(GL_SCISSOR_TEST);
