@@ -64,23 +64,37 @@ ShadowMap::TexelRect Intersection(const ShadowMap::TexelRect& a, const ShadowMap
   return {glm::max(a.lo, b.lo), glm::min(a.hi, b.hi)};
 }
 
-// Joins patches that touch, so a texel is repainted once however many changed casters cover it; past a few
-// patches, one block holds them all (each patch costs a clear and a pass over the casters).
-void MergeTouching(std::vector<ShadowMap::TexelRect>& rects) {
+long long Area(const ShadowMap::TexelRect& r) {
+  return static_cast<long long>(r.hi.x - r.lo.x) * static_cast<long long>(r.hi.y - r.lo.y);
+}
+
+// Joins patches that touch where the block around both is no larger than the two, so the texels they share
+// are repainted once (a strip along the map's edge and a caster's patch in its middle stay apart); past a few
+// patches (each costs a clear and a pass over the casters), the two whose join adds the fewest texels are
+// joined until few are left. Patches that still overlap are repainted twice where they do, to the same depths.
+void MergePatches(std::vector<ShadowMap::TexelRect>& rects) {
   for (bool merged = true; merged;) {
     merged = false;
     for (std::size_t i = 0; i < rects.size(); ++i)
       for (std::size_t j = rects.size(); j-- > i + 1;)
-        if (Touch(rects[i], rects[j])) {
+        if (Touch(rects[i], rects[j]) &&
+            Area(Union(rects[i], rects[j])) <= Area(rects[i]) + Area(rects[j])) {
           rects[i] = Union(rects[i], rects[j]);
           rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
           merged = true;
         }
   }
-  if (rects.size() <= kMostPatches) return;
-  ShadowMap::TexelRect all = rects.front();
-  for (const ShadowMap::TexelRect& r : rects) all = Union(all, r);
-  rects.assign(1, all);
+  while (rects.size() > kMostPatches) {
+    std::size_t bestI = 0, bestJ = 1;
+    long long bestAdded = -1;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const long long added = Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+        if (bestAdded < 0 || added < bestAdded) bestI = i, bestJ = j, bestAdded = added;
+      }
+    rects[bestI] = Union(rects[bestI], rects[bestJ]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+  }
 }
 
 }  // namespace
@@ -229,15 +243,16 @@ void ShadowMap::Update(const FrameDesc& frame, const std::vector<const MeshDraw*
     // The strips the square's move uncovered: what the map holds there belongs to the far side of the view.
     if (moved.x > 0) dirty_.push_back({{before.hi.x, square.lo.y}, square.hi});
     if (moved.x < 0) dirty_.push_back({square.lo, {before.lo.x, square.hi.y}});
-    if (moved.y > 0) dirty_.push_back({{square.lo.x, before.hi.y}, square.hi});
-    if (moved.y < 0) dirty_.push_back({square.lo, {square.hi.x, before.lo.y}});
+    const int keptLo = std::max(square.lo.x, before.lo.x), keptHi = std::min(square.hi.x, before.hi.x);
+    if (moved.y > 0) dirty_.push_back({{keptLo, before.hi.y}, {keptHi, square.hi.y}});
+    if (moved.y < 0) dirty_.push_back({{keptLo, square.lo.y}, {keptHi, before.lo.y}});
     // Where a caster is now and was not, and where one was and is no longer.
     for (const auto& [key, rect] : current_)
       if (!rect.empty() && !painted_.contains(key)) dirty_.push_back(rect);
     for (const auto& [key, rect] : painted_)
       if (const TexelRect kept = Intersection(rect, square); !kept.empty() && !current_.contains(key))
         dirty_.push_back(kept);
-    MergeTouching(dirty_);
+    MergePatches(dirty_);
   }
   glEnable(GL_SCISSOR_TEST);
   for (const TexelRect& rect : dirty_) Repaint(rect, casters, paint);
