@@ -1,7 +1,8 @@
 #pragma once
-// Smooths the steps along the edges of a picture drawn at one sample a pixel: where a pixel stands out from its
-// neighbours, it looks a few pixels along the edge to find how far the step runs and blends in the colour across
-// it by where it sits along that run, so long, nearly straight edges lose their stairs.
+// Smooths the steps along the edges of a picture drawn at one sample a pixel: one pass copies the picture and
+// marks the pixels that stand out from their neighbours; a second, only over the marks, looks a few pixels along
+// the edge to find how far the step runs and blends in the colour across it by where it sits along that run, so
+// long, nearly straight edges lose their stairs.
 #include <memory>
 
 #include "runtime/render/gl_api.h"
@@ -19,10 +20,13 @@ class EdgeSmoothing {
   EdgeSmoothing& operator=(const EdgeSmoothing&) = delete;
 
   // Draws the target's scene picture, smoothed, into its output, and leaves the output bound for drawing on.
+  // Uses the target's depth buffer for its marks, so the scene's depth is gone afterwards.
   void Apply(const RenderTarget& target);
 
  private:
-  std::unique_ptr<GlProgram> program_;
+  void Draw(GlProgram& pass, const RenderTarget& target);
+
+  std::unique_ptr<GlProgram> markEdges_, smoothEdges_;
   GLuint emptyVao_ = 0;
 };
 

@@ -221,11 +221,15 @@ void main() {
 }
 )";
 
-// Edge smoothing over a picture drawn at one sample a pixel. A pixel whose brightness stands out from its four
-// neighbours sits on an edge; the edge runs along rows or columns, whichever way the brightness changes less.
-// Looking along it on the line between the pixel's row and the one across the edge, up to ten pixels each way,
-// finds where the step ends; the nearer end says how much of the colour across the edge this pixel takes: half
-// at the end of a step, none at its middle, so a long, nearly upright edge ramps smoothly instead of in stairs.
+// Edge smoothing over a picture drawn at one sample a pixel, in two passes of one program. A pixel whose
+// brightness stands out from its four neighbours sits on an edge. The first pass (MARK_EDGES) copies every pixel
+// and writes 0 into the depth buffer where it found an edge, 1 elsewhere; the second runs only where the depth
+// test finds the mark, so flat pixels are rejected before they are shaded. (A software rasteriser makes a
+// program that may discard pay dearly for every pixel, even the discarded ones; a failed depth test costs little.)
+// On an edge pixel, the edge runs along rows or columns, whichever way the brightness changes less. Looking along
+// it on the line between the pixel's row and the one across the edge, up to ten pixels each way, finds where the
+// step ends; the nearer end says how much of the colour across the edge this pixel takes: half at the end of a
+// step, none at its middle, so a long, nearly upright edge ramps smoothly instead of in stairs.
 const char* const kEdgeSmoothingFragment = R"(
 uniform sampler2D uScene;
 uniform vec2 uTexel;  // one pixel, in texture coordinates
@@ -237,7 +241,8 @@ float Luma(vec4 c) { return dot(c.rgb, vec3(0.299, 0.587, 0.114)); }
 void main() {
   ivec2 at = ivec2(gl_FragCoord.xy);
   ivec2 last = textureSize(uScene, 0) - 1;
-  float m = Luma(texelFetch(uScene, at, 0));
+  vec4 centre = texelFetch(uScene, at, 0);
+  float m = Luma(centre);
   float n = Luma(texelFetch(uScene, min(at + ivec2(0, 1), last), 0));
   float s = Luma(texelFetch(uScene, max(at - ivec2(0, 1), ivec2(0)), 0));
   float e = Luma(texelFetch(uScene, min(at + ivec2(1, 0), last), 0));
@@ -245,10 +250,11 @@ void main() {
   float lo = min(m, min(min(n, s), min(e, w)));
   float hi = max(m, max(max(n, s), max(e, w)));
   float range = hi - lo;
-  // Where the brightness barely changes there is no edge to smooth: the pixel keeps the colour the copy gave it,
-  // and a block of such pixels skips the rest.
-  if (range < max(0.04, hi * 0.125)) discard;
-
+#ifdef MARK_EDGES
+  // Where the brightness barely changes there is no edge to smooth: the pixel keeps its colour.
+  fragColour = centre;
+  gl_FragDepth = range < max(0.04, hi * 0.125) ? 1.0 : 0.0;
+#else
   bool alongRows = abs(n + s - 2.0 * m) >= abs(e + w - 2.0 * m);
   float below = alongRows ? s : w, above = alongRows ? n : e;
   bool belowSteeper = abs(below - m) >= abs(above - m);
@@ -279,6 +285,7 @@ void main() {
   lone = (3.0 - 2.0 * lone) * lone * lone;
   float share = max(edgeShare, 0.5 * lone * lone);
   fragColour = vec4(texture(uScene, uv + share * acrossStep).rgb, 1.0);
+#endif
 }
 )";
 

@@ -47,6 +47,8 @@ void RenderTarget::Resize(glm::ivec2 size) {
   glGenFramebuffers(1, &outputFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outputColour_);
+  // The scene's depth is done with once the picture is: the passes into the output use the same buffer.
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     throw std::runtime_error("the readback framebuffer is incomplete");
 }
@@ -64,13 +66,6 @@ void RenderTarget::BindSceneColour(int unit) const {
 void RenderTarget::BindOutput() const {
   glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
   glViewport(0, 0, size_.x, size_.y);
-}
-
-void RenderTarget::CopySceneToOutput() const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
-  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  BindOutput();
 }
 
 Image RenderTarget::Read() const {

@@ -1,6 +1,7 @@
 #pragma once
 // An offscreen picture of a chosen size, in two stages: the scene, drawn at one sample a pixel with depth into a
-// texture, and the output it is smoothed into, which the interface is drawn over, read back and shown from.
+// texture, and the output it is smoothed into, which the interface is drawn over, read back and shown from. The two
+// share one depth buffer: the passes into the output may use it once the scene is drawn.
 #include "runtime/render/gl_api.h"
 #include <glm/glm.hpp>
 
@@ -22,8 +23,6 @@ class RenderTarget {
   // The scene's colour as a texture on the given unit, for the pass that turns it into the output.
   void BindSceneColour(int unit) const;
   void BindOutput() const;
-  // The scene's colour into the output as it is; leaves the output bound for drawing on.
-  void CopySceneToOutput() const;
   Image Read() const;
   // Copies the output to the window, scaled to fit.
   void BlitToScreen(glm::ivec2 screen) const;
