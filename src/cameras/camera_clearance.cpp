@@ -34,22 +34,31 @@ void CameraClearance::Clear(rt::VirtualCamera& camera, Sweep* last) {
   rt::SceneObject* target = camera.lookAt.get();
   if (!target) return;
   // The line that must stay clear runs from the target itself: the point framed may lie ahead of it.
-  rt::Vec3 from = target->transform.position();
-  rt::Vec3 position = camera.transform().position();
+  const rt::Vec3 from = target->transform.position();
+  const rt::Vec3 position = camera.transform().position();
+  const uint64_t scenery = rt::StaticSceneryRevision(), hierarchy = rt::SceneObject::parentChanges();
+  const bool kept = last && last->target.get() == target && rt::SameBits(last->from, from) &&
+                    rt::SameBits(last->position, position) && last->scenery == scenery && last->hierarchy == hierarchy;
+  if (kept && !last->blockedAt) return;  // still clear
   rt::Vec3 away = position - from;
-  float distance = glm::length(away);
+  const float distance = glm::length(away);
   if (distance < 1e-3f) return;
   away /= distance;
-  const uint64_t scenery = rt::StaticSceneryRevision(), hierarchy = rt::SceneObject::parentChanges();
   std::optional<float> blockedAt;
-  if (last && last->target.get() == target && rt::SameBits(last->from, from) && rt::SameBits(last->position, position) &&
-      last->scenery == scenery && last->hierarchy == hierarchy) {
+  if (kept) {
     blockedAt = last->blockedAt;
   } else {
     // Fixed scenery only: bodies that move, bots carried kinematically among them, come and go past the lens.
     rt::QueryFilter fixedScenery{rt::kStaticLayer, target};
     if (auto hit = rt::SphereCast(from, kLensRadius, away, distance, fixedScenery)) blockedAt = hit->distance;
-    if (last) *last = Sweep{last->camera, rt::Ref<rt::SceneObject>(target), from, position, scenery, hierarchy, blockedAt};
+    if (last) {
+      if (last->target.get() != target) last->target = rt::Ref<rt::SceneObject>(target);
+      last->from = from;
+      last->position = position;
+      last->scenery = scenery;
+      last->hierarchy = hierarchy;
+      last->blockedAt = blockedAt;
+    }
   }
   if (!blockedAt) return;
   rt::Vec3 pulled = from + away * *blockedAt;

@@ -1,7 +1,6 @@
 #include "runtime/physics/physics_query.h"
 
-#include <algorithm>
-#include <vector>
+#include <optional>
 
 #include "runtime/physics/physics_world.h"
 #include "runtime/physics/world_impl.h"
@@ -45,57 +44,183 @@ Collider* ColliderMet(const ObjectTag& tag, int part) {
   return data.compound->parts[static_cast<size_t>(part)];
 }
 
-// Which collision objects a query may meet: the filter's layers, less the ignored object and its body, less
-// what the query starts inside.
+// Which collision objects a query may meet: the filter's layers, less the ignored object and its body.
 class Admission {
  public:
-  explicit Admission(const QueryFilter& filter) : filter_(filter) {
-    if (filter.ignore) ignoredBody_ = BodyCarrying(*filter.ignore);
-  }
+  explicit Admission(const QueryFilter& filter) : filter_(filter) {}
 
   bool Admits(const btCollisionObject* object) const {
     const ObjectTag* tag = TagOf(object);
     if (!tag || !(LayerOf(*tag) & filter_.layers)) return false;
-    if (std::find(startInside_.begin(), startInside_.end(), object) != startInside_.end()) return false;
     if (!filter_.ignore) return true;
-    if (tag->body && tag->body == ignoredBody_) return false;
+    if (tag->body && tag->body == IgnoredBody()) return false;
     const SceneObject* owner = tag->collider ? &tag->collider->object() : tag->body ? &tag->body->object() : nullptr;
     return !owner || !owner->transform.IsChildOf(filter_.ignore->transform);
   }
 
-  // Notes every admitted object that a sphere of `radius` at `origin` already touches.
-  void NoteStartOverlaps(btCollisionWorld& world, Vec3 origin, float radius) {
-    struct Collect : btCollisionWorld::ContactResultCallback {
-      Admission* self;
-      btCollisionObject* probe;
-      bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return self->Admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      }
-      btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                               const btCollisionObjectWrapper* b, int, int) override {
-        if (point.getDistance() > 0) return 0;
-        const btCollisionObject* other = a->getCollisionObject() == probe ? b->getCollisionObject()
-                                                                            : a->getCollisionObject();
-        if (std::find(self->startInside_.begin(), self->startInside_.end(), other) == self->startInside_.end())
-          self->startInside_.push_back(other);
-        return 0;
-      }
-    };
-    btSphereShape sphere(radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(origin)));
-    Collect collect;
-    collect.self = this;
-    collect.probe = &probe;
-    world.contactTest(&probe, collect);
+  // Only the fixed scenery: the scenery's own list holds all that such a query can meet.
+  bool FixedSceneryOnly() const { return filter_.layers == kStaticLayer; }
+
+ private:
+  RigidBody* IgnoredBody() const {
+    if (!ignoredBodyFound_) ignoredBody_ = BodyCarrying(*filter_.ignore);
+    ignoredBodyFound_ = true;
+    return ignoredBody_;
+  }
+
+  const QueryFilter& filter_;
+  mutable RigidBody* ignoredBody_ = nullptr;  // looked up at the first body met
+  mutable bool ignoredBodyFound_ = false;
+};
+
+// Whether a sphere of `radius` at the query's origin already touches an object, by Bullet's discrete contact test
+// behind a test of the object's broadphase box, as Bullet's contact test of a whole world makes them. A query of the
+// fixed scenery keeps its answers there until the scenery changes: the cameras that frame one target ask from the
+// same point, and a still target's cameras frame after frame. The probe is made at the first contact test.
+class StartTest {
+ public:
+  StartTest(btCollisionWorld& world, Vec3 origin, float radius, physics_detail::StaticScenery* known)
+      : world_(world), known_(known), origin_(origin), radius_(radius) {
+    const btVector3 centre = ToBt(origin), extent(radius, radius, radius);  // the box the sphere's shape gives
+    bounds_ = btDbvtVolume::FromMM(centre - extent, centre + extent);
+  }
+
+  bool Touches(const btCollisionObject* object, const btDbvtVolume& box) {
+    if (!Intersect(box, bounds_)) return false;
+    if (known_)
+      if (std::optional<bool> touching = known_->Touching(origin_, radius_, object)) return *touching;
+    const bool touching = ContactTest(object);
+    if (known_) known_->NoteTouching(origin_, radius_, object, touching);
+    return touching;
   }
 
  private:
-  const QueryFilter& filter_;
-  RigidBody* ignoredBody_ = nullptr;
-  std::vector<const btCollisionObject*> startInside_;
+  bool ContactTest(const btCollisionObject* object) {
+    if (!probe_) probe_.emplace(ToBt(origin_), radius_);
+    struct Touch : btCollisionWorld::ContactResultCallback {
+      bool touching = false;
+      btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                               const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() <= 0) touching = true;
+        return 0;
+      }
+    } touch;
+    world_.contactPairTest(&probe_->object, const_cast<btCollisionObject*>(object), touch);
+    return touch.touching;
+  }
+
+  struct Probe {
+    Probe(const btVector3& origin, float radius) : sphere(radius) {
+      object.setCollisionShape(&sphere);
+      object.setWorldTransform(btTransform(btQuaternion::getIdentity(), origin));
+    }
+    btSphereShape sphere;
+    btCollisionObject object;
+  };
+
+  btCollisionWorld& world_;
+  physics_detail::StaticScenery* known_;
+  const Vec3 origin_;
+  const float radius_;
+  btDbvtVolume bounds_;
+  std::optional<Probe> probe_;
 };
+
+// Bullet's closest-hit callback of a ray or a sweep, noting the part of a compound met.
+template <class Callback, class Result>
+struct Closest : Callback {
+  using Callback::Callback;
+  int part = -1;
+  btScalar addSingleResult(Result& result, bool normalInWorldSpace) override {
+    part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    return Callback::addSingleResult(result, normalInWorldSpace);
+  }
+};
+using ClosestRay = Closest<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using ClosestSweep = Closest<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
+
+// One query's walk along its segment, as Bullet's own ray and sweep tests walk it: the broadphase (or the fixed
+// scenery's own list) hands over each object whose box the segment crosses, and an admitted one the query does not
+// start inside is tested by the narrow phase. Bullet's tests find what the query starts inside first, among every
+// object round the origin; asking only of the objects along the segment gives the same nearest hit.
+template <class Best>
+class Walk : public btBroadphaseRayCallback {
+ public:
+  Walk(const btVector3& from, const btVector3& to, bool sweep, const Admission& admission, StartTest& start, Best& best)
+      : from_(btMatrix3x3::getIdentity(), from),
+        to_(btMatrix3x3::getIdentity(), to),
+        admission_(admission),
+        start_(start),
+        best_(best) {
+    // The inverse direction, signs and length as Bullet's own ray and sweep tests work them out.
+    btVector3 along = to - from;
+    btVector3 direction = sweep && along.fuzzyZero() ? btVector3(0, 0, 0) : along.normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+    }
+    m_lambda_max = direction.dot(along);
+  }
+
+  // `scenery`: the fixed scenery's own list when the query meets nothing else, else null for the whole broadphase.
+  // `castMin`..`castMax`: the moving shape's box round its centre (nothing for a ray).
+  void Run(physics_detail::WorldImpl& world, const physics_detail::StaticScenery* scenery, const btVector3& castMin,
+           const btVector3& castMax) {
+    if (scenery)
+      scenery->WalkSegment(from_.getOrigin(), to_.getOrigin(), *this, castMin, castMax);
+    else
+      world.broadphase.rayTest(from_.getOrigin(), to_.getOrigin(), *this, castMin, castMax);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (best_.m_closestHitFraction == btScalar(0)) return false;  // nothing comes nearer than the start
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!admission_.Admits(object)) return true;
+    if (start_.Touches(object, static_cast<const btDbvtProxy*>(proxy)->leaf->volume)) return true;  // passed through
+    NarrowPhase(object, best_);
+    return true;
+  }
+
+ protected:
+  virtual void NarrowPhase(btCollisionObject* object, Best& best) const = 0;
+  const btTransform from_, to_;
+
+ private:
+  const Admission& admission_;
+  StartTest& start_;
+  Best& best_;
+};
+
+class RayWalk final : public Walk<ClosestRay> {
+ public:
+  using Walk::Walk;
+
+ private:
+  void NarrowPhase(btCollisionObject* object, ClosestRay& best) const override {
+    btCollisionWorld::rayTestSingle(from_, to_, object, object->getCollisionShape(), object->getWorldTransform(), best);
+  }
+};
+
+class SweepWalk final : public Walk<ClosestSweep> {
+ public:
+  SweepWalk(const btSphereShape& sphere, const btVector3& from, const btVector3& to, const Admission& admission,
+            StartTest& start, ClosestSweep& best)
+      : Walk(from, to, true, admission, start, best), sphere_(sphere) {}
+
+ private:
+  void NarrowPhase(btCollisionObject* object, ClosestSweep& best) const override {
+    btCollisionWorld::objectQuerySingle(&sphere_, from_, to_, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), best, 0);
+  }
+  const btSphereShape& sphere_;
+};
+
+// The fixed scenery's own list, in step, for a query that meets nothing else; null for any other.
+physics_detail::StaticScenery* FixedSceneryFor(physics_detail::WorldImpl& world, const Admission& admission) {
+  if (!admission.FixedSceneryOnly()) return nullptr;
+  world.staticScenery.Sync(world.world, world.sceneryRevision);
+  return &world.staticScenery;
+}
 
 QueryHit HitOn(const btCollisionObject* object, int part, Vec3 point, Vec3 normal, float distance) {
   QueryHit hit;
@@ -106,28 +231,13 @@ QueryHit HitOn(const btCollisionObject* object, int part, Vec3 point, Vec3 norma
   return hit;
 }
 
-// Bullet's closest-hit callback of a ray or a sweep, admitting only what the query may meet and noting the part.
-template <class Callback, class Result>
-struct Closest : Callback {
-  using Callback::Callback;
-  const Admission* admission = nullptr;
-  int part = -1;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return admission->Admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  btScalar addSingleResult(Result& result, bool normalInWorldSpace) override {
-    part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    return Callback::addSingleResult(result, normalInWorldSpace);
-  }
-};
-
 // The world to ask and the unit direction, or nothing when there is no question to answer.
-btDiscreteDynamicsWorld* WorldFor(Vec3& direction, float maxDistance) {
+physics_detail::WorldImpl* WorldFor(Vec3& direction, float maxDistance) {
   physics_detail::WorldImpl* impl = physics_detail::WorldImpl::Existing();
   float length = glm::length(direction);
   if (!impl || !(length > 1e-6f) || !(maxDistance > 0)) return nullptr;
   direction /= length;
-  return &impl->world;
+  return impl;
 }
 
 }  // namespace
@@ -138,14 +248,14 @@ uint64_t StaticSceneryRevision() {
 }
 
 std::optional<QueryHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter) {
-  btDiscreteDynamicsWorld* world = WorldFor(direction, maxDistance);
+  physics_detail::WorldImpl* world = WorldFor(direction, maxDistance);
   if (!world) return std::nullopt;
   Admission admission(filter);
-  admission.NoteStartOverlaps(*world, origin, kRayRadius);
-  Vec3 end = origin + direction * maxDistance;
-  Closest<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult> closest(ToBt(origin), ToBt(end));
-  closest.admission = &admission;
-  world->rayTest(ToBt(origin), ToBt(end), closest);
+  physics_detail::StaticScenery* scenery = FixedSceneryFor(*world, admission);
+  StartTest start(world->world, origin, kRayRadius, scenery);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
+  ClosestRay closest(from, to);
+  RayWalk(from, to, false, admission, start, closest).Run(*world, scenery, btVector3(0, 0, 0), btVector3(0, 0, 0));
   if (!closest.hasHit()) return std::nullopt;
   return HitOn(closest.m_collisionObject, closest.part, FromBt(closest.m_hitPointWorld),
                glm::normalize(FromBt(closest.m_hitNormalWorld)), closest.m_closestHitFraction * maxDistance);
@@ -153,18 +263,17 @@ std::optional<QueryHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, 
 
 std::optional<QueryHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                    const QueryFilter& filter) {
-  btDiscreteDynamicsWorld* world = WorldFor(direction, maxDistance);
+  physics_detail::WorldImpl* world = WorldFor(direction, maxDistance);
   if (!world || !(radius > 0)) return std::nullopt;
   Admission admission(filter);
-  admission.NoteStartOverlaps(*world, origin, radius);
-  Vec3 end = origin + direction * maxDistance;
+  physics_detail::StaticScenery* scenery = FixedSceneryFor(*world, admission);
+  StartTest start(world->world, origin, radius, scenery);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
   btSphereShape sphere(radius);
-  btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-  btTransform to(btQuaternion::getIdentity(), ToBt(end));
-  Closest<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult> closest(
-      from.getOrigin(), to.getOrigin());
-  closest.admission = &admission;
-  world->convexSweepTest(&sphere, from, to, closest);
+  ClosestSweep closest(from, to);
+  // The sphere's box round its centre, as Bullet's sweep works it out for a shape that does not turn.
+  const btVector3 castMax(radius, radius, radius), castMin = -castMax;
+  SweepWalk(sphere, from, to, admission, start, closest).Run(*world, scenery, castMin, castMax);
   if (!closest.hasHit()) return std::nullopt;
   return HitOn(closest.m_hitCollisionObject, closest.part, FromBt(closest.m_hitPointWorld),
                glm::normalize(FromBt(closest.m_hitNormalWorld)), closest.m_closestHitFraction * maxDistance);

@@ -7,6 +7,7 @@
 
 #include "runtime/physics/collision.h"
 #include "runtime/physics/physics_detail.h"
+#include "runtime/physics/static_scenery.h"
 
 namespace rt {
 class StepObserver;
@@ -108,6 +109,7 @@ struct WorldImpl {
   float settingsDt = 0;  // step time the bodies' damping was worked out for
   int64_t steps = 0;
   uint64_t sceneryRevision = 0;
+  StaticScenery staticScenery;  // the fixed scenery alone, for its queries; brought in step by them
   uint32_t nextBodySerial = 1;
 
   std::vector<ContactKey> active;  // pairs in touch after the last step, sorted

@@ -45,15 +45,58 @@ TEST(PhysicsQuery, RayAndSphereStopAtTheClosestFaceAndNameItsCollider) {
 TEST(PhysicsQuery, AQueryThatStartsInsideAShapeLooksPastIt) {
   Corridor c;
   c.s.Steps(1);
-  for (float radius : {0.f, 0.5f}) {
-    auto hit = radius > 0 ? rt::SphereCast(Vec3(0, 0, 5), radius, kAlongZ, 20) : rt::Raycast(Vec3(0, 0, 5), kAlongZ, 20);
-    ASSERT_TRUE(hit) << radius;
-    EXPECT_EQ(hit->collider, c.far) << radius;
+  // The whole scenery, and the fixed scenery alone (which has a walk of its own).
+  for (uint32_t layers : {rt::kSceneryLayers, uint32_t(rt::kStaticLayer)}) {
+    for (float radius : {0.f, 0.5f}) {
+      auto hit = radius > 0 ? rt::SphereCast(Vec3(0, 0, 5), radius, kAlongZ, 20, {layers})
+                            : rt::Raycast(Vec3(0, 0, 5), kAlongZ, 20, {layers});
+      ASSERT_TRUE(hit) << layers << " " << radius;
+      EXPECT_EQ(hit->collider, c.far) << layers << " " << radius;
+    }
+    // A sphere that only grazes the near wall at its start is inside it too.
+    auto grazing = rt::SphereCast(Vec3(0, 0, 4.2f), 0.5f, kAlongZ, 20, {layers});
+    ASSERT_TRUE(grazing) << layers;
+    EXPECT_EQ(grazing->collider, c.far) << layers;
+    // Looking back out of the far wall finds the near one's back face.
+    auto back = rt::SphereCast(Vec3(0, 0, 10), 0.5f, -kAlongZ, 20, {layers});
+    ASSERT_TRUE(back) << layers;
+    EXPECT_EQ(back->collider, c.near) << layers;
+    EXPECT_NEAR(back->distance, 4.0f, 0.02f) << layers;
   }
-  // A sphere that only grazes the near wall at its start is inside it too.
-  auto grazing = rt::SphereCast(Vec3(0, 0, 4.2f), 0.5f, kAlongZ, 20);
-  ASSERT_TRUE(grazing);
-  EXPECT_EQ(grazing->collider, c.far);
+}
+
+TEST(PhysicsQuery, AQueryOfTheFixedSceneryAloneFollowsItsChangesAndPassesWhatMoves) {
+  Corridor c;
+  rt::RigidBody* lift = c.s.Box("Lift", Vec3(0, 0, 2), Vec3(4, 4, 0.5f));
+  lift->SetKinematic(true);
+  rt::RigidBody* crate = c.s.Box("Crate", Vec3(0, 0, 3), Vec3(4, 4, 0.5f));
+  crate->SetUseGravity(false);
+  c.s.Steps(1);
+  auto fixed = [] { return rt::SphereCast(Vec3(0, 0, 0), 0.5f, kAlongZ, 20, {rt::kStaticLayer}); };
+  auto first = [&]() -> std::string {
+    auto hit = fixed();
+    return hit && hit->collider ? hit->collider->object().name.str() : "";
+  };
+  EXPECT_EQ(first(), "Near");  // past the lift and the crate
+  ASSERT_TRUE(fixed());
+  EXPECT_NEAR(fixed()->distance, 4.0f, 0.02f);
+  auto everything = rt::SphereCast(Vec3(0, 0, 0), 0.5f, kAlongZ, 20, {rt::kSceneryLayers | rt::kDynamicLayer});
+  ASSERT_TRUE(everything);
+  EXPECT_EQ(everything->collider->object().name.str(), "Lift");
+
+  c.near->transform().SetPosition(Vec3(0, 0, 7));  // moved: met where the step placed it
+  c.s.Steps(1);
+  ASSERT_TRUE(fixed());
+  EXPECT_NEAR(fixed()->distance, 6.0f, 0.02f);
+  c.near->SetTrigger(true);  // a trigger lets the sphere through at once
+  EXPECT_EQ(first(), "Far");
+  rt::BoxCollider* added = c.s.Wall("Added", Vec3(0, 0, 6), Vec3(4, 4, 1));
+  c.s.Steps(1);
+  EXPECT_EQ(first(), "Added");
+  added->SetEnabled(false);  // gone at once
+  EXPECT_EQ(first(), "Far");
+  c.far->object().SetActive(false);
+  EXPECT_EQ(first(), "");
 }
 
 TEST(PhysicsQuery, LayersChooseWhatIsMetAndTheIgnoredObjectIsPassedThrough) {

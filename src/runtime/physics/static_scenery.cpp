@@ -1,0 +1,64 @@
+#include "runtime/physics/static_scenery.h"
+
+#include <algorithm>
+
+#include "runtime/core/same_bits.h"
+#include "runtime/physics/physics_detail.h"
+
+namespace rt::physics_detail {
+
+namespace {
+
+bool SolidStatic(const btCollisionObject& object) {
+  const ObjectTag* tag = TagOf(&object);
+  return tag && tag->kind == ObjectKind::StaticCollider && tag->collider && !tag->collider->isTrigger() &&
+         object.getBroadphaseHandle();
+}
+
+}  // namespace
+
+void StaticScenery::Sync(const btCollisionWorld& world, uint64_t revision) {
+  if (synced_ && revision == revision_) return;
+  synced_ = true;
+  revision_ = revision;
+  touchCount_ = nextTouch_ = 0;
+  entries_.clear();
+  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i)
+    if (SolidStatic(*objects[i])) {
+      btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+      entries_.push_back({proxy, proxy->m_aabbMin, proxy->m_aabbMax});
+    }
+}
+
+void StaticScenery::WalkSegment(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray,
+                                const btVector3& castMin, const btVector3& castMax) const {
+  // Most boxes lie wholly to one side of the segment: the box round the segment turns them away before the slab
+  // test, which they would fail too.
+  btVector3 lowest = from, highest = from;
+  lowest.setMin(to);
+  highest.setMax(to);
+  for (const Entry& e : entries_) {
+    const btVector3 bounds[2] = {e.min - castMax, e.max - castMin};
+    if (!TestAabbAgainstAabb2(lowest, highest, bounds[0], bounds[1])) continue;
+    btScalar tmin = 1;
+    if (btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0, ray.m_lambda_max))
+      ray.process(e.proxy);
+  }
+}
+
+std::optional<bool> StaticScenery::Touching(Vec3 origin, float radius, const btCollisionObject* object) const {
+  for (size_t i = 0; i < touchCount_; ++i) {
+    const StartTouch& t = touches_[i];
+    if (t.object == object && SameBits(t.origin, origin) && SameBits(t.radius, radius)) return t.touching;
+  }
+  return std::nullopt;
+}
+
+void StaticScenery::NoteTouching(Vec3 origin, float radius, const btCollisionObject* object, bool touching) {
+  touches_[nextTouch_] = {origin, radius, object, touching};
+  nextTouch_ = (nextTouch_ + 1) % touches_.size();
+  touchCount_ = std::min(touchCount_ + 1, touches_.size());
+}
+
+}  // namespace rt::physics_detail

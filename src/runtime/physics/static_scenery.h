@@ -1,0 +1,58 @@
+#pragma once
+// Private to the physics module: the world's solid static collision objects (ground, walls, posts) in a list of
+// their own, for the queries that meet only the fixed scenery. Bullet's broadphase holds them among every bone
+// and body of the bots; a query of the fixed scenery looks at these alone. A level holds a handful of them (3 to
+// 12 on the shipped levels), so a plain list, each box tested as Bullet tests a leaf of its tree, is quicker to
+// walk than a tree.
+#include <btBulletCollisionCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "runtime/core/math.h"
+
+namespace rt::physics_detail {
+
+class StaticScenery {
+ public:
+  // Brings the list in step with the solid static objects of `world` when `revision` (the world's scenery
+  // revision, which moves whenever one of them may have come, gone, moved, been reshaped or become a trigger) is
+  // not the one it was last brought in step with. Each object keeps its broadphase box; the start tests noted
+  // before are forgotten.
+  void Sync(const btCollisionWorld& world, uint64_t revision);
+
+  // Hands `ray` the broadphase proxy of each object whose box, widened by the box `castMin`..`castMax` round the
+  // moving shape's centre, the segment from `from` to `to` crosses: the test Bullet's broadphase makes of each
+  // leaf, with the inverse direction, signs and length that `ray` holds.
+  void WalkSegment(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray, const btVector3& castMin,
+                   const btVector3& castMax) const;
+
+  // Whether a sphere of `radius` at `origin` touches `object`, when a query asked it since the list was last
+  // brought in step (the same bits of origin and radius); nothing when none did.
+  std::optional<bool> Touching(Vec3 origin, float radius, const btCollisionObject* object) const;
+  // Notes such an answer. The last few are kept: the cameras ask a few a frame, from the points they frame.
+  void NoteTouching(Vec3 origin, float radius, const btCollisionObject* object, bool touching);
+
+ private:
+  struct Entry {
+    btBroadphaseProxy* proxy;
+    btVector3 min, max;  // its box when last in step
+  };
+
+  struct StartTouch {
+    Vec3 origin;
+    float radius;
+    const btCollisionObject* object;
+    bool touching;
+  };
+
+  std::vector<Entry> entries_;
+  std::array<StartTouch, 16> touches_;
+  size_t touchCount_ = 0, nextTouch_ = 0;
+  uint64_t revision_ = 0;
+  bool synced_ = false;
+};
+
+}  // namespace rt::physics_detail
