@@ -6,6 +6,11 @@
 
 namespace rt {
 
+bool LayoutRecord::Same(const RectInputs& was, const UIRect& now) {
+  return SameBits(was.anchor, now.anchor) && SameBits(was.pivot, now.pivot) && SameBits(was.offset, now.offset) &&
+         SameBits(was.size, now.size) && was.stretch == now.stretch && SameBits(was.placed, now.screenRect());
+}
+
 bool LayoutRecord::Holds(Vec2 screen, const std::vector<Canvas*>& canvases, const std::vector<float>& scales) const {
   if (!valid_ || !SameBits(screen, screen_) || SceneObject::parentChanges() != parentChanges_ ||
       Component::activationChanges() != activationChanges_ || canvases != canvases_ || scales.size() != scales_.size())
@@ -14,7 +19,7 @@ bool LayoutRecord::Holds(Vec2 screen, const std::vector<Canvas*>& canvases, cons
     if (!SameBits(scales[i], scales_[i])) return false;
   for (size_t i = 0; i < added_; ++i) {
     const UIRect* now = rects_[i].rect.get();
-    if (!now || !SameBits(Of(*now), rects_[i].seen)) return false;
+    if (!now || !Same(rects_[i], *now)) return false;
   }
   return true;
 }
@@ -33,7 +38,12 @@ void LayoutRecord::AddRect(UIRect& rect) {
   if (added_ == rects_.size()) rects_.emplace_back();
   RectInputs& r = rects_[added_++];
   if (r.rect.get() != &rect) r.rect = Ref<UIRect>(&rect);
-  r.seen = Of(rect);
+  r.anchor = rect.anchor;
+  r.pivot = rect.pivot;
+  r.offset = rect.offset;
+  r.size = rect.size;
+  r.stretch = rect.stretch;
+  r.placed = rect.screenRect();
 }
 
 }  // namespace rt

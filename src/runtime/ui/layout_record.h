@@ -26,21 +26,13 @@ class LayoutRecord {
   void Forget() { valid_ = false; }
 
  private:
-  // A rectangle's fields and the place the layout gave it (code that sets a rectangle's place itself is
-  // overwritten by the next layout), packed without gaps so that it is compared word by word.
-  struct Snapshot {
-    Vec2 anchor, pivot, offset, size;
-    ScreenRect placed;
-    uint32_t stretch;
-  };
-  static_assert(sizeof(Snapshot) == 13 * sizeof(uint32_t), "no gaps between the snapshot's words");
-  static Snapshot Of(const UIRect& rect) {
-    return {rect.anchor, rect.pivot, rect.offset, rect.size, rect.screenRect(), rect.stretch ? 1u : 0u};
-  }
   struct RectInputs {
     Ref<UIRect> rect;  // reads empty once the rectangle is gone
-    Snapshot seen;
+    Vec2 anchor, pivot, offset, size;
+    bool stretch = false;
+    ScreenRect placed;  // what the layout gave it; code that sets a rectangle's place itself is overwritten
   };
+  static bool Same(const RectInputs& was, const UIRect& now);
 
   bool valid_ = false;
   Vec2 screen_{0, 0};
