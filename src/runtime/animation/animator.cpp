@@ -229,8 +229,12 @@ void Animator::ApplyPose() {
   for (auto& b : bones_) {
     SceneObject* bone = b.bone.get();
     if (!bone) continue;
-    Quat target = b.track >= 0 ? b.restRotation * trackRotations_[static_cast<size_t>(b.track)] : b.restRotation;
     Transform& t = bone->transform;
+    const Quat sample = b.track >= 0 ? trackRotations_[static_cast<size_t>(b.track)] : Quat(1, 0, 0, 0);
+    // A bone the clip holds still, that nobody else has moved since, would be posed the very same again.
+    const bool settled = w >= 1;
+    if (settled && b.settled && SameBits(sample, b.settledSample) && t.localVersion() == b.settledVersion) continue;
+    Quat target = b.track >= 0 ? b.restRotation * sample : b.restRotation;
     if (w < 1) {
       Quat from = b.fromRotation;
       if (glm::dot(from, target) < 0) from = -from;
@@ -240,6 +244,9 @@ void Animator::ApplyPose() {
     if (!SameBits(t.localRotation(), glm::normalize(target))) t.SetLocalRotation(target);
     const Vec3 position = w >= 1 ? b.restPosition : Lerp(b.fromPosition, b.restPosition, w);
     if (t.localPosition() != position) t.SetLocalPosition(position);
+    b.settled = settled;
+    b.settledSample = sample;
+    b.settledVersion = t.localVersion();
   }
 }
 
@@ -252,6 +259,7 @@ void Animator::BindTracks(const PoseClip& clip) {
   const auto& boneNames = PoseLibrary::BoneNames();
   for (auto& b : bones_) {
     b.track = -1;
+    b.settled = false;
     for (size_t i = 0; i < names.size(); ++i)
       if (names[i] == boneNames[static_cast<size_t>(b.index)]) b.track = static_cast<int>(i);
   }

@@ -86,6 +86,11 @@ class Animator : public Component {
     Vec3 fromPosition;
     int index = 0;   // place in PoseLibrary::BoneNames()
     int track = -1;  // the track of the clip last bound that poses this bone, or -1
+    // Set when the last pose fully reached the clip (no blend): the track's rotation it was made from and the
+    // bone's local version after it. While both stand, the same pose would come out again bit for bit.
+    bool settled = false;
+    Quat settledSample{1, 0, 0, 0};
+    uint64_t settledVersion = 0;
   };
 
   // The current state and its pose clip, looked up again only when the state or the controller changes.

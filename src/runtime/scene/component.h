@@ -102,6 +102,7 @@ class Component : public Trackable {
   friend class SceneObject;
   friend class SceneFileReader;
   friend struct testing_support::EngineDoor;
+  friend class LayoutRecord;  // the interface keeps its layout while nothing is switched on or off
   template <class T>
   friend T* ComponentCast(Component* component);
 

@@ -69,14 +69,13 @@ class Transform {
   // Whether the world pose is kept as it stands: false once this pose or an ancestor's was set since it was
   // last worked out.
   bool worldPoseKept() const { return !worldStale_; }
+  // Taken anew from one clock on every change of this pose's own local position, rotation or scale (not its
+  // ancestors'), so it never comes back: whoever set the local pose can tell that nobody has changed it since.
+  uint64_t localVersion() const { return localVersion_; }
 
  private:
   friend class SceneObject;
   Transform() = default;
-  void Touch() {
-    ++localVersion_;
-    Invalidate();
-  }
   // The world pose is kept until this pose or an ancestor's changes; a stale transform's whole subtree is
   // stale too, so marking stops at the first one already marked.
   void Invalidate();

@@ -16,6 +16,18 @@ class Canvas : public UIBehaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // The last factor worked out and what it was worked out from: the layout asks every frame, and the answer
+  // changes only with the screen or the canvas's settings.
+  struct Scaled {
+    bool valid = false;
+    Vec2 screen{0, 0};
+    Vec2 referenceResolution{0, 0};
+    float matchWidthOrHeight = 0;
+    float factor = 1;
+  };
+  mutable Scaled scaled_;
 };
 
 }  // namespace rt

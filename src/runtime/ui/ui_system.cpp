@@ -10,6 +10,7 @@
 #include "runtime/loop/engine_systems.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/canvas.h"
+#include "runtime/ui/layout_record.h"
 #include "runtime/ui/ui_image.h"
 #include "runtime/ui/slider.h"
 #include "runtime/ui/text.h"
@@ -46,6 +47,8 @@ struct UIState {
   std::vector<LaidOut> laidOut;  // draw order
   size_t placed = 0;             // entries of laidOut filled by the layout under way
   std::vector<Canvas*> canvases;  // the layout's own list, kept to spare an allocation a frame
+  std::vector<float> scales;      // each canvas's pixels per layout unit
+  LayoutRecord record;            // what laidOut was worked out from
   int nextObserver = 1;
   std::vector<std::pair<int, UI::CanvasObserver>> observers;
   // The press in progress: whether it began on the interface, on what, and the slider it drags.
@@ -83,6 +86,7 @@ void Visit(UIState& s, SceneObject& object, const ScreenRect& parent, float scal
   if (UIRect* r = object.GetComponent<UIRect>()) {
     if (!root) rect = r->Place(parent, scale);
     r->SetScreenRect(rect);
+    s.record.AddRect(*r);
   }
   Record(s, object, rect, scale);
   for (auto& child : object.children()) Visit(s, *child, rect, scale, false);
@@ -135,8 +139,15 @@ void UI::Layout() {
     for (size_t i = 1; i < canvases.size(); ++i)
       for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
         std::swap(canvases[j], canvases[j - 1]);
+    s.scales.clear();
+    for (Canvas* c : canvases) s.scales.push_back(c->ScaleFactor(s.screen));
+    // Most frames change nothing the layout reads: the last one stands, every rectangle where it was put.
+    if (s.record.Holds(s.screen, canvases, s.scales)) return;
+    s.record.Start(s.screen, canvases, s.scales);
     ScreenRect screen{{0, 0}, s.screen};
-    for (Canvas* c : canvases) Visit(s, c->object(), screen, c->ScaleFactor(s.screen), true);
+    for (size_t i = 0; i < canvases.size(); ++i) Visit(s, canvases[i]->object(), screen, s.scales[i], true);
+  } else {
+    s.record.Forget();
   }
   s.laidOut.erase(s.laidOut.begin() + static_cast<std::ptrdiff_t>(s.placed), s.laidOut.end());
 }
@@ -259,6 +270,7 @@ void UI::Release() {
   if (s.retained == 0 || --s.retained > 0) return;
   Input::SetPressClaim(nullptr);
   s.laidOut.clear();
+  s.record.Forget();
   s.pressActive = s.pressOnUI = false;
   s.pressTarget.reset();
   s.dragged.reset();

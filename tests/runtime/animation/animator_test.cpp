@@ -4,6 +4,7 @@
 
 #include "runtime/assets/instantiate.h"
 #include "runtime/assets/registry.h"
+#include "runtime/core/same_bits.h"
 #include "support/test_world.h"
 
 using namespace rt;
@@ -110,6 +111,24 @@ TEST(Animator, DrivesTheBonesWhileEnabledAndLeavesThemWhenDisabled) {
   world.RunFor(1);
   EXPECT_LT(Angle(bot.arm->transform.localRotation(), restArm), 15);
   EXPECT_TRUE(Approximately(bot.hips->transform.localPosition(), Vec3(0, 1, 0)));
+}
+
+TEST(Animator, PutsBackABoneOtherCodeMovedWhileItHeldItsPose) {
+  // Two bots in the same pose at the same time; other code moves the bones of one. At the next frame the
+  // animator has put every one back, bit for bit where the untouched twin's are.
+  testing_support::TestWorld world;
+  Rig moved = MakeBot(world, "Moved");
+  Rig twin = MakeBot(world, "Twin");
+  for (Rig* r : {&moved, &twin}) r->animator->Play("Sitting");
+  world.RunFor(1);  // past the blend: the pose is held as the clip gives it
+  moved.arm->transform.SetLocalRotation(Euler(10, 20, 30));
+  moved.leg->transform.SetLocalRotation(Euler(-40, 0, 5));
+  moved.hips->transform.SetLocalPosition({3, 0.2f, 1});
+  world.Frame();
+  for (auto [a, b] : {std::pair{moved.arm, twin.arm}, {moved.leg, twin.leg}, {moved.hips, twin.hips}}) {
+    EXPECT_TRUE(SameBits(a->transform.localRotation(), b->transform.localRotation())) << a->name.str();
+    EXPECT_TRUE(SameBits(a->transform.localPosition(), b->transform.localPosition())) << a->name.str();
+  }
 }
 
 TEST(Animator, FollowsAStateChangedWhileItPlays) {

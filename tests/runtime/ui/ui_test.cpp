@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <locale>
 
 #include "runtime/assets/registry.h"
@@ -287,6 +288,43 @@ TEST_F(UITest, ImageFillStaysWithinZeroAndOne) {
     image.SetFillAmount(in);
     EXPECT_FLOAT_EQ(image.fillAmount(), out) << in;
   }
+}
+
+TEST_F(UITest, EachFrameLaysOutWhatChangedSinceTheLast) {
+  // Game code and tweens write the rectangles' fields directly; each change shows at the next frame.
+  SceneObject* canvas = MakeCanvas("Canvas");
+  SceneObject* panel = MakeRect("Panel", canvas, {0, 0}, {0, 0}, {100, 200}, {400, 300});
+  SceneObject* child = MakeRect("Child", panel, {1, 0}, {1, 0}, {0, 0}, {50, 50});
+  UIRect* p = panel->GetComponent<UIRect>();
+  UIRect* c = child->GetComponent<UIRect>();
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    ScreenRect child;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}, {{450, 200}, {500, 250}}},
+      {"the parent's offset", [&] { p->offset = {0, 0}; }, {{350, 0}, {400, 50}}},
+      {"the child's size", [&] { c->size = {100, 50}; }, {{300, 0}, {400, 50}}},
+      {"the child stretched", [&] { c->stretch = true; }, {{0, 0}, {400, 300}}},
+      {"the screen", [&] { UI::SetScreenSize({540, 960}); }, {{0, 0}, {200, 150}}},
+      {"the canvas's design", [&] { canvas->GetComponent<Canvas>()->referenceResolution = {540, 960}; },
+       {{0, 0}, {400, 300}}},
+      {"its place set by hand", [&] { c->SetScreenRect({{1, 1}, {2, 2}}); }, {{0, 0}, {400, 300}}},
+  };
+  for (const Change& change : changes) {
+    change.make();
+    world.Frame();
+    EXPECT_EQ(c->screenRect().min, change.child.min) << change.what;
+    EXPECT_EQ(c->screenRect().max, change.child.max) << change.what;
+  }
+  ScreenRect rect;
+  panel->SetActive(false);
+  world.Frame();
+  EXPECT_FALSE(UI::ScreenRectOf("Canvas/Panel/Child", rect)) << "a hidden panel takes its children with it";
+  panel->SetActive(true);
+  world.Frame();
+  EXPECT_TRUE(UI::ScreenRectOf("Canvas/Panel/Child", rect));
 }
 
 TEST_F(UITest, DrawListFollowsCanvasOrderAndSkipsHiddenElements) {
