@@ -101,7 +101,7 @@ class StartTest {
       bool touching = false;
       btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
                                const btCollisionObjectWrapper*, int, int) override {
-        if (point.getDistance() <= 0) touching = true;
+        if (!(point.getDistance() > 0)) touching = true;  // any point not apart (a NaN too)
         return 0;
       }
     } touch;
