@@ -101,7 +101,7 @@ class StartTest {
       bool touching = false;
       btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
                                const btCollisionObjectWrapper*, int, int) override {
-        if (point.getDistance() <= 0) touching = true;
+        if (!(point.getDistance() > 0)) touching = true;  // any point not apart (a NaN too)
         return 0;
       }
     } touch;
@@ -141,8 +141,8 @@ using ClosestSweep = Closest<btCollisionWorld::ClosestConvexResultCallback, btCo
 
 // One query's walk along its segment, as Bullet's own ray and sweep tests walk it: the broadphase (or the fixed
 // scenery's own list) hands over each object whose box the segment crosses, and an admitted one the query does not
-// start inside is tested by the narrow phase. Bullet's tests find what the query starts inside first, among every
-// object round the origin; asking only of the objects along the segment gives the same nearest hit.
+// start inside is tested by the narrow phase. Asking what the query starts inside only of the objects along the
+// segment, rather than first of every object round the origin, gives the same nearest hit.
 template <class Best>
 class Walk : public btBroadphaseRayCallback {
  public:

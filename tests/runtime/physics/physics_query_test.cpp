@@ -99,6 +99,27 @@ TEST(PhysicsQuery, AQueryOfTheFixedSceneryAloneFollowsItsChangesAndPassesWhatMov
   EXPECT_EQ(first(), "");
 }
 
+TEST(PhysicsQuery, WhatAQueryOfTheFixedSceneryStartsInsideIsAskedAgainOnceTheSceneryChanges) {
+  Corridor c;
+  c.s.Steps(1);
+  auto fromInsideNear = [] { return rt::SphereCast(Vec3(0, 0, 5), 0.5f, kAlongZ, 20, {rt::kStaticLayer}); };
+  ASSERT_TRUE(fromInsideNear());
+  EXPECT_EQ(fromInsideNear()->collider, c.far);  // asked twice from one point: the second answer is the same
+  EXPECT_EQ(fromInsideNear()->collider, c.far);
+  c.near->transform().SetPosition(Vec3(0, 0, 7));  // out of the sphere and into its way
+  c.s.Steps(1);
+  ASSERT_TRUE(fromInsideNear());
+  EXPECT_EQ(fromInsideNear()->collider, c.near);
+  EXPECT_NEAR(fromInsideNear()->distance, 1.0f, 0.02f);
+  c.far->transform().SetPosition(Vec3(0, 0, 5));  // and the far wall onto the sphere: passed through
+  c.s.Steps(1);
+  ASSERT_TRUE(fromInsideNear());
+  EXPECT_EQ(fromInsideNear()->collider, c.near);
+  c.near->transform().SetPosition(Vec3(20, 0, 7));  // out of the way
+  c.s.Steps(1);
+  EXPECT_FALSE(fromInsideNear());
+}
+
 TEST(PhysicsQuery, LayersChooseWhatIsMetAndTheIgnoredObjectIsPassedThrough) {
   testing_support::TestWorld world;
   Scene s{world};
