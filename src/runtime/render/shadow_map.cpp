@@ -26,7 +26,7 @@ constexpr float kCasterReach = 80.0f;
 constexpr float kDepthRoom = 60.0f;
 // The lookup's depth bias, as a share of the depths the slice and its casters span.
 constexpr float kDepthBias = 0.0005f;
-// More separate patches than this are repainted as the one block around them all.
+// At most this many patches are repainted a frame; more are joined, two by two, into larger blocks.
 constexpr std::size_t kMostPatches = 8;
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
