@@ -26,7 +26,7 @@ constexpr float kCasterReach = 80.0f;
 constexpr float kDepthRoom = 60.0f;
 // The lookup's depth bias, as a share of the depths the slice and its casters span.
 constexpr float kDepthBias = 0.0005f;
-// More separate patches than this are repainted as the one block around them all.
+// At most this many patches are repainted a frame; more are joined, two by two, into larger blocks.
 constexpr std::size_t kMostPatches = 8;
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -115,7 +115,8 @@ std::size_t ShadowMap::CasterKeyHash::operator()(const CasterKey& key) const {
 ShadowMap::ShadowMap(int texels) : texels_(texels) {
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texels_, texels_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+  // Sixteen bits hold a depth to 5 mm over the 300-odd metres the map spans, far finer than the lookup's bias.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, texels_, texels_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                nullptr);
   SetLinearClampedSampling();
   // The square the map covers wraps round it as the view moves on.
