@@ -1,0 +1,16 @@
+// Leaks the leak checker should not report, in every program of the address-sanitized build (the game and the
+// tests link this file): memory the system's libraries keep for the life of the process, which is not ours.
+// - The GL driver (Mesa, LLVM).
+// - The D-Bus library, once SDL has asked it about the desktop (with a display set, even a headless replay
+//   initialises SDL).
+// Elsewhere nothing calls it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libLLVM\n"
+         "leak:swrast_dri\n"
+         "leak:libgallium\n"
+         "leak:libEGL_mesa\n"
+         "leak:libGLX_mesa\n"
+         "leak:libglapi\n"
+         "leak:libdrm\n"
+         "leak:libdbus-1\n";
+}
