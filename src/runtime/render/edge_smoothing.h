@@ -20,7 +20,7 @@ class EdgeSmoothing {
   EdgeSmoothing& operator=(const EdgeSmoothing&) = delete;
 
   // Draws the target's scene picture, smoothed, into its output, and leaves the output bound for drawing on.
-  // Uses the target's depth buffer for its marks, so the scene's depth is gone afterwards.
+  // Marks in the output's depth buffer (the scene's, or the window's), so the scene's depth may be gone afterwards.
   void Apply(const RenderTarget& target);
 
  private:

@@ -169,7 +169,8 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshDraw& d, float pixelsPe
 
 void GlRenderer::EndFrame() {
   window_.MakeCurrent();
-  target_->Resize(frame_.size);
+  // Straight into the window's back buffer when the picture fills it, so that Present has nothing to copy.
+  target_->Resize(frame_.size, window_.BackBufferTakes(frame_.size));
   Matrices m;
   const float aspect = static_cast<float>(frame_.size.x) / static_cast<float>(frame_.size.y);
   m.view = frame_.camera.View();
@@ -454,6 +455,8 @@ void GlRenderer::Present() {
   window_.MakeCurrent();
   if (drawn_) target_->BlitToScreen(window_.size());
   window_.Swap();
+  // A picture drawn into the back buffer goes with the swap: what the buffer holds now is undefined.
+  if (target_->outputIsWindow()) drawn_ = false;
 }
 
 }  // namespace rt

@@ -25,6 +25,7 @@ class GlRenderer final : public Renderer {
 
   void BeginFrame(const FrameDesc& frame) override;
   void EndFrame() override;
+  // Before Present when the frame was drawn straight into the window (empty after it, as the swap takes it).
   Image ReadPixels() override;
   bool rendersPixels() const override { return true; }
   // Shows the last frame in the window, scaled to the window's size, and swaps.

@@ -18,7 +18,8 @@ void RenderTarget::Release() {
   sceneFbo_ = outputFbo_ = sceneColour_ = sceneDepth_ = outputColour_ = 0;
 }
 
-void RenderTarget::Resize(glm::ivec2 size) {
+void RenderTarget::Resize(glm::ivec2 size, bool outputToWindow) {
+  outputToWindow_ = outputToWindow;
   if (size == size_ && sceneFbo_) return;
   if (size.x <= 0 || size.y <= 0 || size.x > 16384 || size.y > 16384)
     throw std::invalid_argument("render size " + std::to_string(size.x) + "x" +
@@ -63,14 +64,16 @@ void RenderTarget::BindSceneColour(int unit) const {
   glBindTexture(GL_TEXTURE_2D, sceneColour_);
 }
 
+GLuint RenderTarget::OutputFramebuffer() const { return outputToWindow_ ? 0 : outputFbo_; }
+
 void RenderTarget::BindOutput() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer());
   glViewport(0, 0, size_.x, size_.y);
 }
 
 Image RenderTarget::Read() const {
   Image image(size_.x, size_.y);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, outputFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, OutputFramebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels().data());
   image.FlipRows();
@@ -78,6 +81,7 @@ Image RenderTarget::Read() const {
 }
 
 void RenderTarget::BlitToScreen(glm::ivec2 screen) const {
+  if (outputToWindow_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, outputFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, screen.x, screen.y);

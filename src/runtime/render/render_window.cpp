@@ -32,6 +32,18 @@ void RequestContext() {
 }
 #endif
 
+// What the context was given, which may be less than was asked for (a browser canvas without depth, say).
+bool BackBufferHasPlainDepth() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depthBits = 0, samples = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                        &depthBits);
+  glGetIntegerv(GL_SAMPLES, &samples);
+  bool answered = true;  // a driver that cannot say is taken to have no depth
+  while (glGetError() != GL_NO_ERROR) answered = false;
+  return answered && depthBits >= 16 && samples == 0;
+}
+
 char KeyCharacter(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<char>(key);  // SDL letters are lower-case
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<char>(key);
@@ -95,6 +107,7 @@ bool RenderWindow::Open(const WindowDesc& desc, bool offscreen, bool hidden,
   SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
 #endif
   offscreen_ = hidden || driver_ == "offscreen";
+  plainDepthBackBuffer_ = BackBufferHasPlainDepth();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   size_ = {w, h};

@@ -39,6 +39,9 @@ class RenderWindow {
   bool offscreen() const { return offscreen_; }
   const std::string& videoDriver() const { return driver_; }
   glm::ivec2 size() const { return size_; }  // drawable pixels
+  // Whether a picture of this size may be drawn straight into the back buffer: the window is shown, the picture
+  // fills it, and the buffer has one sample a pixel and a depth buffer of its own.
+  bool BackBufferTakes(glm::ivec2 picture) const { return !offscreen_ && plainDepthBackBuffer_ && picture == size_; }
 
   // Drains SDL's queue into one frame's worth of events.
   WindowEvents PollEvents();
@@ -58,6 +61,7 @@ class RenderWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool offscreen_ = false;
+  bool plainDepthBackBuffer_ = false;
   bool videoUp_ = false;
   std::string driver_;
   glm::ivec2 size_{0};
