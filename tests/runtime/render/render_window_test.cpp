@@ -60,7 +60,9 @@ TEST(RenderWindowTest, APictureDrawnStraightIntoTheWindowIsTheOneDrawnOffscreen)
   desc.height = 240;
   desc.mode = WindowMode::Window;
   desc.resizable = false;
-  RenderWindow window(desc);
+  // Kept to exit, as the renderer's own windows are: the driver dislikes being unloaded early.
+  static RenderWindow* shown = new RenderWindow(desc);
+  RenderWindow& window = *shown;
   if (window.offscreen()) GTEST_SKIP() << "no window could be shown";
   const FrameDesc frame = OutdoorFrame(320, 240);
   ASSERT_TRUE(window.BackBufferTakes(frame.size)) << "the window's back buffer has no depth of its own";
