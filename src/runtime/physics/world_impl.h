@@ -40,8 +40,21 @@ struct Seen {
 struct Contact {
   ContactKey key;
   Ref<Collider> a, b;  // a has the lower serial
-  std::vector<ContactPoint> points;  // seen from a: normals point from b towards a
+  uint32_t firstPoint = 0, pointCount = 0;  // in the list's points, seen from a: normals point from b towards a
   Vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+};
+
+// The touches one step began, for handing out after it. Kept from step to step with its room: its first `count`
+// entries are this step's, and the ones after keep their handles, so taking a handle to the same collider again
+// makes nothing new.
+struct ContactList {
+  std::vector<Contact> contacts;
+  std::vector<ContactPoint> points;
+  size_t count = 0;
+  void Clear() {
+    count = 0;
+    points.clear();
+  }
 };
 
 struct WorldImpl {
@@ -118,7 +131,9 @@ struct WorldImpl {
   std::vector<Seen> sortedSeen;
   std::vector<ContactKey> lastSeenKeys;    // the last step's pairs as found
   std::vector<uint32_t> lastSortedOrder;   // and where each of its sorted entries was found
-  std::vector<Contact> begun;
+  ContactList begun;
+  ContactList spareContacts;  // the last list handed out, for its room
+  std::vector<Ref<Component>> receiverRoom;  // the receivers' handles, kept for the same reason
   Collision reused;
 };
 
