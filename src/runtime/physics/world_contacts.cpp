@@ -39,10 +39,9 @@ uint64_t PairOf(uint32_t x, uint32_t y) {
 
 bool Live(const Collider* c) { return c && c->data() && c->enabled() && c->object().activeInHierarchy(); }
 
-// Components on the collider's object, then on its body's object when the body sits on an ancestor; into the
-// first entries of `out`, whose later entries keep their handles. Returns how many.
-size_t Receivers(Collider& c, std::vector<Ref<Component>>& out) {
-  size_t n = 0;
+// Components on the collider's object, then on its body's object when the body sits on an ancestor; into `out`
+// from entry `n` on, whose entries keep their handles until overwritten. Returns the entry after the last.
+size_t Receivers(Collider& c, std::vector<Ref<Component>>& out, size_t n) {
   auto add = [&](Component* comp) {
     if (n == out.size())
       out.emplace_back(comp);
@@ -200,8 +199,9 @@ void WorldImpl::Dispatch() {
   ContactList list;
   std::swap(list, spareContacts);
   std::swap(list, begun);
-  std::vector<Ref<Component>> receivers;
+  std::vector<Ref<Component>> receivers;  // every side's, one after the other
   std::swap(receivers, receiverRoom);
+  size_t receiverEnd = 0;
   for (size_t i = 0; i < list.count; ++i) {
     Contact& c = list.contacts[i];
     if (!Live(c.a.get()) || !Live(c.b.get())) continue;
@@ -209,9 +209,10 @@ void WorldImpl::Dispatch() {
       Collider* self = side == 0 ? c.a.get() : c.b.get();
       Collider* other = side == 0 ? c.b.get() : c.a.get();
       if (!Live(self) || !Live(other)) break;  // a callback switched one off
-      const size_t receiverCount = Receivers(*self, receivers);
+      const size_t firstReceiver = receiverEnd;
+      receiverEnd = Receivers(*self, receivers, receiverEnd);
       if (c.key.trigger) {
-        for (size_t r = 0; r < receiverCount; ++r)
+        for (size_t r = firstReceiver; r < receiverEnd; ++r)
           if (Component* comp = receivers[r].get(); comp && !comp->destroyed() && Live(other))
             comp->OnTriggerEnter(*other);
         continue;
@@ -232,12 +233,15 @@ void WorldImpl::Dispatch() {
       Vec3 vs = side == 0 ? c.velocityA : c.velocityB;
       Vec3 vo = side == 0 ? c.velocityB : c.velocityA;
       report.relativeVelocity = vo - vs;
-      for (size_t r = 0; r < receiverCount; ++r)
+      for (size_t r = firstReceiver; r < receiverEnd; ++r)
         if (Component* comp = receivers[r].get(); comp && !comp->destroyed()) comp->OnCollisionEnter(report);
     }
   }
   list.Clear();
   std::swap(spareContacts, list);
+  // This step's receivers keep their handles until the next dispatch, so a component that receives again takes no
+  // new one; the list held before becomes the room for the next.
+  std::swap(heldReceivers, receivers);
   std::swap(receiverRoom, receivers);
 }
 

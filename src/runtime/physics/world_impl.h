@@ -133,7 +133,8 @@ struct WorldImpl {
   std::vector<uint32_t> lastSortedOrder;   // and where each of its sorted entries was found
   ContactList begun;
   ContactList spareContacts;  // the last list handed out, for its room
-  std::vector<Ref<Component>> receiverRoom;  // the receivers' handles, kept for the same reason
+  std::vector<Ref<Component>> heldReceivers;  // the last dispatch's receivers, so their handles stay made
+  std::vector<Ref<Component>> receiverRoom;  // the dispatch before's, for its room
   Collision reused;
 };
 
