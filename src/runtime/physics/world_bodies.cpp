@@ -156,6 +156,8 @@ void WorldImpl::RemoveBody(RigidBody& rb) {
   if (!rb.isKinematic_) {
     rb.SetPending(FromBt(d.body->getLinearVelocity()), FromBt(d.body->getAngularVelocity()));
   }
+  if (d.compound)
+    compoundBodies.erase(std::remove(compoundBodies.begin(), compoundBodies.end(), &rb), compoundBodies.end());
   rb.data_.reset();
   bodies.erase(std::remove(bodies.begin(), bodies.end(), &rb), bodies.end());
   membershipDirty = true;
@@ -196,9 +198,8 @@ void WorldImpl::RemoveOwnObject(ColliderData& d) {
 }
 
 void WorldImpl::DetectHierarchyChanges() {
-  for (RigidBody* b : bodies) {
+  for (RigidBody* b : compoundBodies) {
     BodyData& d = *b->data_;
-    if (!d.compound) continue;
     const CompoundInfo& ci = *d.compound;
     for (size_t i = 0; i < ci.parts.size(); ++i)
       if (&ci.parts[i]->object() != &b->object() && !ChainStill(ci.parts[i]->object(), b->object(), ci.chains[i])) {
@@ -339,6 +340,9 @@ void WorldImpl::RebuildBodyShape(RigidBody& rb, const std::vector<Collider*>& pa
     }
     shape = &d.compound->shape;
   }
+  if (d.compound && !oldCompound) compoundBodies.push_back(&rb);
+  if (!d.compound && oldCompound)
+    compoundBodies.erase(std::remove(compoundBodies.begin(), compoundBodies.end(), &rb), compoundBodies.end());
   d.body->setUserIndex(d.tag.collider ? static_cast<int>(d.tag.collider->serial()) : 0);
   d.body->setCollisionShape(shape);
   d.shapeDirty = false;
