@@ -77,8 +77,7 @@ bool ChainStill(const SceneObject& part, const SceneObject& bodyObject, const st
 void SetWorldPose(Transform& t, const Vec3& position, const Quat& rotation) {
   const Transform* parent = t.parent();
   if (!parent) {
-    t.SetLocalPosition(position);
-    t.SetLocalRotation(rotation);
+    t.SetLocalPositionAndRotation(position, rotation);
     return;
   }
   // The parent's world pose is kept by its transform, worked out root first.
@@ -86,8 +85,8 @@ void SetWorldPose(Transform& t, const Vec3& position, const Quat& rotation) {
   const Quat inv = glm::inverse(parent->rotation());
   auto safe = [](float v) { return v == 0 ? 1e-12f : v; };
   Vec3 local = inv * (position - pos);
-  t.SetLocalPosition({local.x / safe(scale.x), local.y / safe(scale.y), local.z / safe(scale.z)});
-  t.SetLocalRotation(inv * rotation);
+  t.SetLocalPositionAndRotation({local.x / safe(scale.x), local.y / safe(scale.y), local.z / safe(scale.z)},
+                                inv * rotation);
 }
 
 }  // namespace
