@@ -77,8 +77,7 @@ bool ChainStill(const SceneObject& part, const SceneObject& bodyObject, const st
 void SetWorldPose(Transform& t, const Vec3& position, const Quat& rotation) {
   const Transform* parent = t.parent();
   if (!parent) {
-    t.SetLocalPosition(position);
-    t.SetLocalRotation(rotation);
+    t.SetLocalPositionAndRotation(position, rotation);
     return;
   }
   // The parent's world pose is kept by its transform, worked out root first.
@@ -86,8 +85,8 @@ void SetWorldPose(Transform& t, const Vec3& position, const Quat& rotation) {
   const Quat inv = glm::inverse(parent->rotation());
   auto safe = [](float v) { return v == 0 ? 1e-12f : v; };
   Vec3 local = inv * (position - pos);
-  t.SetLocalPosition({local.x / safe(scale.x), local.y / safe(scale.y), local.z / safe(scale.z)});
-  t.SetLocalRotation(inv * rotation);
+  t.SetLocalPositionAndRotation({local.x / safe(scale.x), local.y / safe(scale.y), local.z / safe(scale.z)},
+                                inv * rotation);
 }
 
 }  // namespace
@@ -156,6 +155,8 @@ void WorldImpl::RemoveBody(RigidBody& rb) {
   if (!rb.isKinematic_) {
     rb.SetPending(FromBt(d.body->getLinearVelocity()), FromBt(d.body->getAngularVelocity()));
   }
+  if (d.compound)
+    compoundBodies.erase(std::remove(compoundBodies.begin(), compoundBodies.end(), &rb), compoundBodies.end());
   rb.data_.reset();
   bodies.erase(std::remove(bodies.begin(), bodies.end(), &rb), bodies.end());
   membershipDirty = true;
@@ -196,9 +197,8 @@ void WorldImpl::RemoveOwnObject(ColliderData& d) {
 }
 
 void WorldImpl::DetectHierarchyChanges() {
-  for (RigidBody* b : bodies) {
+  for (RigidBody* b : compoundBodies) {
     BodyData& d = *b->data_;
-    if (!d.compound) continue;
     const CompoundInfo& ci = *d.compound;
     for (size_t i = 0; i < ci.parts.size(); ++i)
       if (&ci.parts[i]->object() != &b->object() && !ChainStill(ci.parts[i]->object(), b->object(), ci.chains[i])) {
@@ -339,6 +339,9 @@ void WorldImpl::RebuildBodyShape(RigidBody& rb, const std::vector<Collider*>& pa
     }
     shape = &d.compound->shape;
   }
+  if (d.compound && !oldCompound) compoundBodies.push_back(&rb);
+  if (!d.compound && oldCompound)
+    compoundBodies.erase(std::remove(compoundBodies.begin(), compoundBodies.end(), &rb), compoundBodies.end());
   d.body->setUserIndex(d.tag.collider ? static_cast<int>(d.tag.collider->serial()) : 0);
   d.body->setCollisionShape(shape);
   d.shapeDirty = false;

@@ -39,14 +39,21 @@ uint64_t PairOf(uint32_t x, uint32_t y) {
 
 bool Live(const Collider* c) { return c && c->data() && c->enabled() && c->object().activeInHierarchy(); }
 
-// Components on the collider's object, then on its body's object when the body sits on an ancestor.
-std::vector<Ref<Component>> Receivers(Collider& c) {
-  std::vector<Ref<Component>> out;
-  for (auto& comp : c.object().components()) out.emplace_back(comp.get());
+// Components on the collider's object, then on its body's object when the body sits on an ancestor; into `out`
+// from entry `n` on, whose entries keep their handles until overwritten. Returns the entry after the last.
+size_t Receivers(Collider& c, std::vector<Ref<Component>>& out, size_t n) {
+  auto add = [&](Component* comp) {
+    if (n == out.size())
+      out.emplace_back(comp);
+    else if (out[n].get() != comp)
+      out[n] = comp;
+    ++n;
+  };
+  for (auto& comp : c.object().components()) add(comp.get());
   RigidBody* body = c.data() ? c.data()->body : nullptr;
   if (body && &body->object() != &c.object())
-    for (auto& comp : body->object().components()) out.emplace_back(comp.get());
-  return out;
+    for (auto& comp : body->object().components()) add(comp.get());
+  return n;
 }
 
 }  // namespace
@@ -102,7 +109,7 @@ void WorldImpl::CollectContacts() {
 
   // Second pass: pairs that began touching in this step get their full report. Both lists are sorted, so one
   // walk along the last step's pairs finds which were in touch.
-  begun.clear();
+  begun.Clear();
   std::vector<ContactKey>& nowActive = nextActive;
   nowActive.clear();
   auto before = active.begin();
@@ -141,8 +148,12 @@ void WorldImpl::SortSeen() {
 }
 
 void WorldImpl::Report(const Seen* first, const Seen* last) {
-  Contact c;
+  if (begun.count == begun.contacts.size()) begun.contacts.emplace_back();
+  Contact& c = begun.contacts[begun.count];
   c.key = first->key;
+  c.firstPoint = static_cast<uint32_t>(begun.points.size());
+  Collider* a = nullptr;
+  Collider* b = nullptr;
   for (const Seen* s = first; s != last; ++s) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(static_cast<int>(s->manifold));
     for (int p = 0; p < m->getNumContacts(); ++p) {
@@ -151,25 +162,29 @@ void WorldImpl::Report(const Seen* first, const Seen* last) {
       Collider* cb = ColliderAt(m->getBody1(), pt.m_index1);
       if (!ca || !cb || PairOf(ca->serial(), cb->serial()) != c.key.pair) continue;
       bool forward = ca->serial() < cb->serial();
-      if (!c.a) {
-        c.a = forward ? ca : cb;
-        c.b = forward ? cb : ca;
+      if (!a) {
+        a = forward ? ca : cb;
+        b = forward ? cb : ca;
       }
       // Bullet's normal points from body 1 towards body 0; ours from b towards a.
       Vec3 normal = FromBt(pt.m_normalWorldOnB);
       if (!forward) normal = -normal;
       Vec3 where = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-      c.points.push_back(ContactPoint{where, normal, pt.getDistance(), c.a.get(), c.b.get()});
+      begun.points.push_back(ContactPoint{where, normal, pt.getDistance(), a, b});
     }
   }
-  if (!c.a) return;
-  c.velocityA = VelocityOf(*c.a);
-  c.velocityB = VelocityOf(*c.b);
-  begun.push_back(std::move(c));
+  if (!a) return;
+  c.pointCount = static_cast<uint32_t>(begun.points.size()) - c.firstPoint;
+  // A slot that held the same collider keeps its handle.
+  if (c.a.get() != a) c.a = a;
+  if (c.b.get() != b) c.b = b;
+  c.velocityA = VelocityOf(*a);
+  c.velocityB = VelocityOf(*b);
+  ++begun.count;
 }
 
 void WorldImpl::Dispatch() {
-  if (begun.empty()) return;
+  if (begun.count == 0) return;
   // The callbacks are the game's time, not the simulation's.
   struct Charge {
     bool timed = Engine::HasCurrent() && Engine::Current().timingPhases();
@@ -179,19 +194,27 @@ void WorldImpl::Dispatch() {
         Engine::Current().ChargePhase(FramePhase::Physics, FramePhase::Contacts, PhaseClockNow() - start);
     }
   } charge;
-  // Callbacks may switch colliders and bodies; the list handed out is this step's.
-  std::vector<Contact> list = std::move(begun);
-  begun.clear();
-  for (Contact& c : list) {
+  // Callbacks may switch colliders and bodies; the list handed out is this step's. It takes the room of the list
+  // handed out last and gives its own back afterwards; a step run from a callback finds a list of its own.
+  ContactList list;
+  std::swap(list, spareContacts);
+  std::swap(list, begun);
+  std::vector<Ref<Component>> receivers;  // every side's, one after the other
+  std::swap(receivers, receiverRoom);
+  size_t receiverEnd = 0;
+  for (size_t i = 0; i < list.count; ++i) {
+    Contact& c = list.contacts[i];
     if (!Live(c.a.get()) || !Live(c.b.get())) continue;
     for (int side = 0; side < 2; ++side) {
       Collider* self = side == 0 ? c.a.get() : c.b.get();
       Collider* other = side == 0 ? c.b.get() : c.a.get();
       if (!Live(self) || !Live(other)) break;  // a callback switched one off
-      std::vector<Ref<Component>> receivers = Receivers(*self);
+      const size_t firstReceiver = receiverEnd;
+      receiverEnd = Receivers(*self, receivers, receiverEnd);
       if (c.key.trigger) {
-        for (auto& r : receivers)
-          if (Component* comp = r.get(); comp && !comp->destroyed() && Live(other)) comp->OnTriggerEnter(*other);
+        for (size_t r = firstReceiver; r < receiverEnd; ++r)
+          if (Component* comp = receivers[r].get(); comp && !comp->destroyed() && Live(other))
+            comp->OnTriggerEnter(*other);
         continue;
       }
       Collision fresh;
@@ -200,8 +223,8 @@ void WorldImpl::Dispatch() {
       report.thisCollider = self;
       report.rigidbody = other->data() ? other->data()->body : nullptr;
       report.contacts.clear();
-      for (const ContactPoint& p : c.points) {
-        ContactPoint q = p;
+      for (uint32_t p = c.firstPoint; p < c.firstPoint + c.pointCount; ++p) {
+        ContactPoint q = list.points[p];
         if (side == 1) q.normal = -q.normal;
         q.thisCollider = self;
         q.otherCollider = other;
@@ -210,10 +233,16 @@ void WorldImpl::Dispatch() {
       Vec3 vs = side == 0 ? c.velocityA : c.velocityB;
       Vec3 vo = side == 0 ? c.velocityB : c.velocityA;
       report.relativeVelocity = vo - vs;
-      for (auto& r : receivers)
-        if (Component* comp = r.get(); comp && !comp->destroyed()) comp->OnCollisionEnter(report);
+      for (size_t r = firstReceiver; r < receiverEnd; ++r)
+        if (Component* comp = receivers[r].get(); comp && !comp->destroyed()) comp->OnCollisionEnter(report);
     }
   }
+  list.Clear();
+  std::swap(spareContacts, list);
+  // This step's receivers keep their handles until the next dispatch, so a component that receives again takes no
+  // new one; the list held before becomes the room for the next.
+  std::swap(heldReceivers, receivers);
+  std::swap(receiverRoom, receivers);
 }
 
 }  // namespace rt::physics_detail

@@ -40,8 +40,21 @@ struct Seen {
 struct Contact {
   ContactKey key;
   Ref<Collider> a, b;  // a has the lower serial
-  std::vector<ContactPoint> points;  // seen from a: normals point from b towards a
+  uint32_t firstPoint = 0, pointCount = 0;  // in the list's points, seen from a: normals point from b towards a
   Vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+};
+
+// The touches one step began, for handing out after it. Kept from step to step with its room: its first `count`
+// entries are this step's, and the ones after keep their handles, so taking a handle to the same collider again
+// makes nothing new.
+struct ContactList {
+  std::vector<Contact> contacts;
+  std::vector<ContactPoint> points;
+  size_t count = 0;
+  void Clear() {
+    count = 0;
+    points.clear();
+  }
 };
 
 struct WorldImpl {
@@ -98,6 +111,7 @@ struct WorldImpl {
   btEmptyShape emptyShape;
 
   std::vector<RigidBody*> bodies;  // parents before children
+  std::vector<RigidBody*> compoundBodies;  // those whose shape is a compound of parts, for the parts' checks
   std::vector<Collider*> colliders;
   std::vector<Collider*> owned;  // colliders with collision objects of their own
   std::vector<Joint*> joints;
@@ -118,7 +132,10 @@ struct WorldImpl {
   std::vector<Seen> sortedSeen;
   std::vector<ContactKey> lastSeenKeys;    // the last step's pairs as found
   std::vector<uint32_t> lastSortedOrder;   // and where each of its sorted entries was found
-  std::vector<Contact> begun;
+  ContactList begun;
+  ContactList spareContacts;  // the last list handed out, for its room
+  std::vector<Ref<Component>> heldReceivers;  // the last dispatch's receivers, so their handles stay made
+  std::vector<Ref<Component>> receiverRoom;  // the dispatch before's, for its room
   Collision reused;
 };
 

@@ -26,6 +26,13 @@ void Transform::SetLocalRotation(const Quat& q) {
   Invalidate();
 }
 
+void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  localVersion_ = ++g_poseClock;
+  Invalidate();
+}
+
 void Transform::SetLocalScale(const Vec3& s) {
   localScale_ = s;
   localVersion_ = ++g_poseClock;

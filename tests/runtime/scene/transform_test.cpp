@@ -81,6 +81,7 @@ TEST(Transform, AGrandchildReadEarlierFollowsEveryLaterChangeAbove) {
       [&] { top->transform.SetLocalRotation(Euler(0, 90, 0)); },
       [&] { mid->transform.SetLocalScale({2, 2, 2}); },
       [&] { mid->transform.SetRotation(Euler(30, 0, 0)); },
+      [&] { mid->transform.SetLocalPositionAndRotation({0, 3, 0}, Euler(0, 0, 45) * 2.f); },
       [&] { mid->transform.SetParent(&other->transform, false); },
       [&] { other->transform.SetPosition({1, 1, 1}); },
       [&] { mid->transform.SetParent(nullptr, false); },
