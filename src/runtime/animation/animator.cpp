@@ -241,7 +241,8 @@ void Animator::ApplyPose() {
       target = glm::normalize(glm::slerp(from, target, w));
     }
     // A bone already in its pose is left alone, so its world pose is kept and physics has nothing to push.
-    if (!SameBits(t.localRotation(), glm::normalize(target))) t.SetLocalRotation(target);
+    if (const Quat rotation = glm::normalize(target); !SameBits(t.localRotation(), rotation))
+      t.SetNormalizedLocalRotation(rotation);
     const Vec3 position = w >= 1 ? b.restPosition : Lerp(b.fromPosition, b.restPosition, w);
     if (t.localPosition() != position) t.SetLocalPosition(position);
     b.settled = settled;
