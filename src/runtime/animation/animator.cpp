@@ -256,13 +256,11 @@ void Animator::BindTracks(const PoseClip& clip) {
   trackClip_ = &clip;
   trackMirrored_ = mirrored_;
   trackBound_ = bones_.size();
-  const auto& names = clip.tracks.bones[mirrored_ ? 1 : 0];
-  const auto& boneNames = PoseLibrary::BoneNames();
+  const std::vector<int>& trackOf = clip.tracks.trackOfBone[mirrored_ ? 1 : 0];
   for (auto& b : bones_) {
-    b.track = -1;
+    const auto index = static_cast<size_t>(b.index);
+    b.track = index < trackOf.size() ? trackOf[index] : -1;
     b.settled = false;
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == boneNames[static_cast<size_t>(b.index)]) b.track = static_cast<int>(i);
   }
 }
 
