@@ -241,7 +241,8 @@ void Animator::ApplyPose() {
       target = glm::normalize(glm::slerp(from, target, w));
     }
     // A bone already in its pose is left alone, so its world pose is kept and physics has nothing to push.
-    if (!SameBits(t.localRotation(), glm::normalize(target))) t.SetLocalRotation(target);
+    if (const Quat rotation = glm::normalize(target); !SameBits(t.localRotation(), rotation))
+      t.SetNormalizedLocalRotation(rotation);
     const Vec3 position = w >= 1 ? b.restPosition : Lerp(b.fromPosition, b.restPosition, w);
     if (t.localPosition() != position) t.SetLocalPosition(position);
     b.settled = settled;
@@ -255,13 +256,11 @@ void Animator::BindTracks(const PoseClip& clip) {
   trackClip_ = &clip;
   trackMirrored_ = mirrored_;
   trackBound_ = bones_.size();
-  const auto& names = clip.tracks.bones[mirrored_ ? 1 : 0];
-  const auto& boneNames = PoseLibrary::BoneNames();
+  const std::vector<int>& trackOf = clip.tracks.trackOfBone[mirrored_ ? 1 : 0];
   for (auto& b : bones_) {
-    b.track = -1;
+    const auto index = static_cast<size_t>(b.index);
+    b.track = index < trackOf.size() ? trackOf[index] : -1;
     b.settled = false;
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == boneNames[static_cast<size_t>(b.index)]) b.track = static_cast<int>(i);
   }
 }
 

@@ -81,6 +81,15 @@ void PoseLibrary::Prepare(PoseClip& clip) {
       if (std::find(bones.begin(), bones.end(), p.bone) == bones.end()) bones.push_back(p.bone);
   tracks.bones[1].clear();
   for (const auto& bone : bones) tracks.bones[1].push_back(MirrorName(bone));
+  const auto& boneNames = BoneNames();
+  for (int m = 0; m < 2; ++m) {
+    std::vector<int>& trackOf = tracks.trackOfBone[m];
+    trackOf.assign(boneNames.size(), -1);
+    for (size_t i = 0; i < tracks.bones[m].size(); ++i) {
+      auto named = std::find(boneNames.begin(), boneNames.end(), tracks.bones[m][i]);
+      if (named != boneNames.end()) trackOf[static_cast<size_t>(named - boneNames.begin())] = static_cast<int>(i);
+    }
+  }
   for (int m = 0; m < 2; ++m) {
     tracks.keys[m].clear();
     for (const auto& k : clip.keys) {
@@ -101,9 +110,16 @@ void PoseLibrary::Prepare(PoseClip& clip) {
   }
 }
 
+// Out of line, so that the sampling of a prepared clip is compiled on its own.
+[[gnu::noinline]] void PoseLibrary::SamplePrepared(const PoseClip& clip, float t, bool mirrored,
+                                                   std::vector<Quat>& out) {
+  PoseClip prepared = clip;
+  Prepare(prepared);
+  SampleTracks(prepared, t, mirrored, out);
+}
+
 void PoseLibrary::SampleTracks(const PoseClip& clip, float t, bool mirrored, std::vector<Quat>& out) {
-  out.clear();
-  if (clip.keys.empty()) return;
+  if (clip.keys.empty()) return out.clear();
   if (clip.loop)
     t -= std::floor(t);
   else
@@ -132,18 +148,19 @@ void PoseLibrary::SampleTracks(const PoseClip& clip, float t, bool mirrored, std
 
   const auto& rotations = clip.tracks.keys[mirrored ? 1 : 0];
   const auto& arcs = clip.tracks.arcs[mirrored ? 1 : 0];
-  if (rotations.size() != keys.size() || arcs.size() != keys.size()) {  // a clip made by hand and not prepared
-    PoseClip prepared = clip;
-    Prepare(prepared);
-    return SampleTracks(prepared, t, mirrored, out);
-  }
+  if (rotations.size() != keys.size() || arcs.size() != keys.size())  // a clip made by hand and not prepared
+    return SamplePrepared(clip, t, mirrored, out);
+  // Written in place: `out` keeps its size from one frame to the next, so there is nothing to grow.
   if (b != a && b == (a + 1) % keys.size()) {
-    for (const SlerpArc& arc : arcs[a]) out.push_back(glm::normalize(arc.At(s)));
+    const std::vector<SlerpArc>& arc = arcs[a];
+    out.resize(arc.size());
+    for (size_t i = 0; i < arc.size(); ++i) out[i] = glm::normalize(arc[i].At(s));
     return;
   }
   const std::vector<Quat>& from = rotations[a];
   const std::vector<Quat>& to = rotations[b];
-  for (size_t i = 0; i < from.size(); ++i) out.push_back(glm::normalize(SlerpArc(from[i], to[i]).At(s)));
+  out.resize(from.size());
+  for (size_t i = 0; i < from.size(); ++i) out[i] = glm::normalize(SlerpArc(from[i], to[i]).At(s));
 }
 
 std::vector<BoneRotation> PoseLibrary::Sample(const PoseClip& clip, float t, bool mirrored) {

@@ -42,6 +42,8 @@ struct PoseTracks {
   std::vector<std::string> bones[2];
   std::vector<std::vector<Quat>> keys[2];  // [key][track]
   std::vector<std::vector<SlerpArc>> arcs[2];  // [key][track]: from the key to the next (the first after the last)
+  // [place in PoseLibrary::BoneNames()]: the track that poses the bone (the last of its name), or -1.
+  std::vector<int> trackOfBone[2];
 };
 
 struct PoseClip {
@@ -75,6 +77,10 @@ class PoseLibrary {
   static void Prepare(PoseClip& clip);
   // "UpperArm.L" <-> "UpperArm.R"; other names unchanged.
   static std::string MirrorName(const std::string& bone);
+
+ private:
+  // Samples a copy of `clip` prepared anew.
+  static void SamplePrepared(const PoseClip& clip, float t, bool mirrored, std::vector<Quat>& out);
 };
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "runtime/animation/slerp_arc.h"
@@ -133,12 +134,12 @@ class TweenStepper : public EngineSystem {
     overwritten_.clear();  // poses some later tween of the stretch writes before anything can read them
     for (size_t i = end; i-- > from;) {
       const detail::TweenState& s = *live[i];
-      writes_[i] = true;
+      writes_[i] = 1;
       const SceneObject* object = s.object.get();
       if (s.ended || !object) continue;
       auto same = [&](const Written& w) { return w.object == object && w.kind == s.kind; };
       if (std::find_if(overwritten_.begin(), overwritten_.end(), same) != overwritten_.end())
-        writes_[i] = false;
+        writes_[i] = 0;
       else
         overwritten_.push_back({object, s.kind});
       if (s.kind == detail::TweenKind::Jump)  // it reads its parents' poses: writes to them before it count
@@ -152,7 +153,7 @@ class TweenStepper : public EngineSystem {
     const SceneObject* object;
     detail::TweenKind kind;
   };
-  std::vector<bool> writes_;
+  std::vector<uint8_t> writes_;  // bytes, not bits: read and written once a tween a frame
   std::vector<Written> overwritten_;
 };
 

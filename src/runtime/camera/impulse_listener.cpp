@@ -6,9 +6,7 @@
 namespace rt {
 
 Vec3 ImpulseListener::Displacement(const Vec3& where, double time) const {
-  Vec3 sum{0, 0, 0};
-  for (const ImpulseSource* source : ImpulseSource::All()) sum += source->Displacement(where, time);
-  return sum * gain;
+  return ImpulseSource::DisplacementOfAll(where, time) * gain;
 }
 
 RT_REGISTER_COMPONENT(ImpulseListener) { type.Field("gain", &ImpulseListener::gain); }

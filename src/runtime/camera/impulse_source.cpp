@@ -51,6 +51,19 @@ std::uint32_t NameSeed(const std::string& s) {
 }
 }  // namespace
 
+std::vector<Ref<ImpulseSource>>& ImpulseSource::Live() {
+  auto& list = Sources();
+  std::erase_if(list, [](const Ref<ImpulseSource>& r) { return !r || r->destroyed(); });
+  return list;
+}
+
+Vec3 ImpulseSource::DisplacementOfAll(const Vec3& where, double time) {
+  // Walks the sources' own list: a listener asks every frame, so no list of them is made for it.
+  Vec3 sum{0, 0, 0};
+  for (const Ref<ImpulseSource>& source : Live()) sum += source->Displacement(where, time);
+  return sum;
+}
+
 void ImpulseSource::Awake() { Sources().push_back(Ref<ImpulseSource>(this)); }
 
 void ImpulseSource::OnDestroy() {
@@ -58,8 +71,7 @@ void ImpulseSource::OnDestroy() {
 }
 
 std::vector<ImpulseSource*> ImpulseSource::All() {
-  auto& list = Sources();
-  std::erase_if(list, [](const Ref<ImpulseSource>& r) { return !r || r->destroyed(); });
+  auto& list = Live();
   std::vector<ImpulseSource*> out;
   out.reserve(list.size());
   for (auto& r : list) out.push_back(r.get());

@@ -35,6 +35,8 @@ class ImpulseSource : public Component {
   void OnDestroy() override;
 
   static std::vector<ImpulseSource*> All();
+  // The sum of Displacement over All(), in its order.
+  static Vec3 DisplacementOfAll(const Vec3& where, double time);
 
  private:
   struct Impulse {
@@ -43,6 +45,8 @@ class ImpulseSource : public Component {
     Vec3 velocity;
     std::uint32_t seed;
   };
+  // The live sources' list, the destroyed ones dropped from it.
+  static std::vector<Ref<ImpulseSource>>& Live();
   float Envelope(double elapsed) const;
   float Duration() const;
   float Falloff(const Vec3& from, const Vec3& where) const;

@@ -11,13 +11,8 @@ namespace rt {
 template <class V>
 bool SameBits(const V& a, const V& b) {
   static_assert(std::is_trivially_copyable_v<V> && sizeof(V) % sizeof(uint32_t) == 0);
-  constexpr size_t kWords = sizeof(V) / sizeof(uint32_t);
-  uint32_t x[kWords], y[kWords];
-  std::memcpy(x, &a, sizeof(V));
-  std::memcpy(y, &b, sizeof(V));
-  for (size_t i = 0; i < kWords; ++i)
-    if (x[i] != y[i]) return false;
-  return true;
+  // A compare of a fixed size against zero is inlined as a few wide loads and compares, with no copies.
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
 }
 
 }  // namespace rt

@@ -20,8 +20,10 @@ void Transform::SetLocalPosition(const Vec3& p) {
   Invalidate();
 }
 
-void Transform::SetLocalRotation(const Quat& q) {
-  localRotation_ = glm::normalize(q);
+void Transform::SetLocalRotation(const Quat& q) { SetNormalizedLocalRotation(glm::normalize(q)); }
+
+void Transform::SetNormalizedLocalRotation(const Quat& normalized) {
+  localRotation_ = normalized;
   localVersion_ = ++g_poseClock;
   Invalidate();
 }

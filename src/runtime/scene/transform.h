@@ -21,6 +21,9 @@ class Transform {
   const Vec3& localScale() const { return localScale_; }
   void SetLocalPosition(const Vec3& p);
   void SetLocalRotation(const Quat& q);
+  // SetLocalRotation(q) for a caller that has worked out glm::normalize(q) already (to compare it with the pose):
+  // `normalized` is kept as given, the very value SetLocalRotation(q) would keep.
+  void SetNormalizedLocalRotation(const Quat& normalized);
   void SetLocalScale(const Vec3& s);
   // Both in one change: the pose is marked changed once.
   void SetLocalPositionAndRotation(const Vec3& p, const Quat& q);

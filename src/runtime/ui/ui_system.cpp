@@ -130,7 +130,7 @@ void UI::Layout() {
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
       for (Component* member : scene->ComponentsOfType<Canvas>()) {
         if (member->destroyed()) continue;
-        Canvas* c = ComponentCast<Canvas>(member);
+        Canvas* c = static_cast<Canvas*>(member);  // the scene's list of canvases holds nothing else
         // A canvas inside another is laid out as part of it.
         SceneObject* parent = c->object().parent();
         if (c->isActiveAndEnabled() && !(parent && parent->GetComponentInParent<Canvas>())) canvases.push_back(c);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/animation/pose_library.h"
 #include "runtime/assets/instantiate.h"
 #include "runtime/assets/registry.h"
 #include "runtime/core/same_bits.h"
@@ -179,6 +180,34 @@ TEST(Animator, ParametersPickTheVariantAndTheCycleOffset) {
   a.animator->Play("Surprise");
   EXPECT_FLOAT_EQ(a.animator->GetFloat("offset"), 0.5f);
   EXPECT_NEAR(a.animator->normalizedTime(), 0.5f, 1e-6f);
+}
+
+TEST(Animator, PosesEachBoneAsItsClipGivesItPlainAndMirrored) {
+  // Past the blend, every bone of the rig is at its rest rotation turned by its own track of the clip (the
+  // other side's track when the variant mirrors the pose), bit for bit; a bone the clip does not key rests.
+  testing_support::TestWorld world;
+  Rig plain = MakeBot(world, "Plain");
+  Rig mirrored = MakeBot(world, "Mirrored");
+  plain.animator->SetInteger("randomAnimationID", 2);
+  mirrored.animator->SetInteger("randomAnimationID", 3);
+  for (Rig* r : {&plain, &mirrored}) r->animator->Play("Getting Up Slowly");
+  world.RunFor(1);
+  const AnimatorState* state = plain.animator->controller.FindState("Getting Up Slowly");
+  ASSERT_NE(state, nullptr);
+  const PoseClip* clip = PoseLibrary::Find(state->pose.empty() ? state->name : state->pose);
+  ASSERT_NE(clip, nullptr);
+  for (auto [rig, side] : {std::pair{&plain, false}, {&mirrored, true}}) {
+    const std::vector<BoneRotation> pose = PoseLibrary::Sample(*clip, rig->animator->normalizedTime(), side);
+    SceneObject* spine = rig->hips->Find("Spine");
+    for (SceneObject* bone : {rig->hips, spine, spine->Find("Chest"), rig->arm, rig->leg}) {
+      const Quat rest(1, 0, 0, 0);
+      Quat expected = rest;
+      for (const BoneRotation& r : pose)
+        if (r.bone == bone->name.str()) expected = glm::normalize(rest * r.rotation);
+      EXPECT_TRUE(SameBits(bone->transform.localRotation(), expected))
+          << rig->root->name.str() << " " << bone->name.str();
+    }
+  }
 }
 
 TEST(Animator, PlaybackModeFreezesUntilStopped) {
