@@ -5,7 +5,9 @@
 // bench/run runs this program once with two and once with all).
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <valgrind/callgrind.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -37,6 +39,19 @@ int64_t WallNs() {
 int GlThreads() {
   const char* n = std::getenv("LP_NUM_THREADS");
   return n && *n ? std::atoi(n) : 0;
+}
+
+// Under callgrind (bench/draw_instructions), WINDOW_BENCH_COUNT=FROM:COUNT starts counting instructions at the
+// replay's frame FROM and ends the replay COUNT frames later, so the count holds only those frames' drawing.
+struct CountedFrames {
+  long long from = -1, count = 0;
+};
+
+CountedFrames CountedFramesAsked() {
+  CountedFrames c;
+  const char* asked = std::getenv("WINDOW_BENCH_COUNT");
+  if (!asked || std::sscanf(asked, "%lld:%lld", &c.from, &c.count) != 2 || c.from < 0 || c.count <= 0) return {};
+  return c;
 }
 
 // One window and renderer per picture size, kept to exit: the driver dislikes being torn down early.
@@ -111,8 +126,10 @@ void BM_DrawnReplay(benchmark::State& state) {
     }
     s.window->MakeCurrent();
     rt::SceneRenderer scene(*s.renderer, s.window->size());
-    const long long frames = static_cast<long long>(30.0 / bench::kFrame);
+    const CountedFrames counted = CountedFramesAsked();
+    const long long frames = counted.from >= 0 ? counted.from + counted.count : static_cast<long long>(30.0 / bench::kFrame);
     for (long long f = 0; f < frames && !session.engine().loadPending(); ++f) {
+      if (f == counted.from) CALLGRIND_START_INSTRUMENTATION;
       const int64_t w0 = WallNs(), c0 = ProcessCpuNs();
       session.game().Frame(bench::kFrame);  // its render phase draws the frame
       s.renderer->Present();
