@@ -429,7 +429,9 @@ void WorldImpl::WriteBack() {
     d.awakeAtWrite = awake;
     const btTransform& pose = d.body->getWorldTransform();
     SetWorldPose(t, FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-    d.syncedVersion = t.version();
+    // The write took the pose clock's newest tick, so no ancestor's is newer: it is the transform's version, read
+    // without the walk up that a pose marked changed takes.
+    d.syncedVersion = t.localVersion();
   }
 }
 
