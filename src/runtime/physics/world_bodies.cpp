@@ -372,6 +372,10 @@ void WorldImpl::PushPoses() {
         d.depth = depth;
         orderDirty = true;
       }
+    // A kinematic body marked changed has nearly always moved since it was pushed, and its world pose is about to
+    // be worked out for the push: working it out first makes its version the one the pose keeps, instead of the
+    // same number found by a walk up the changed ancestors.
+    if (b->isKinematic_ && !t.worldPoseKept()) t.position();
     uint64_t v = t.version();
     if (v != d.syncedVersion) {
       btTransform pose = WorldPose(t);
