@@ -91,60 +91,98 @@ class TweenStepper : public EngineSystem {
     const size_t count = live.size();
     const uint64_t& clearsNow = Clears();
     const uint64_t clears = clearsNow;
-    writes_.resize(count);
-    size_t planned = 0;  // the tweens below this have their writes decided
+    moves_.resize(count);
+    size_t planned = 0;  // the tweens below this have their moves decided
+    bool anyEnd = false;  // whether a tween ended or a completion ran, which may have ended others
     for (size_t i = 0; i < count && clears == clearsNow; ++i) {
-      if (i == planned) planned = PlanWrites(live, i, count, dt);
+      if (i == planned) planned = Plan(live, i, count, dt);
       detail::TweenState* s = live[i].get();
-      if (s->ended) continue;
-      SceneObject* object = s->object.get();
-      if (!object) {
-        s->ended = true;
-        continue;
-      }
-      s->elapsed += static_cast<double>(dt);
-      if (Completes(s->elapsed, s->duration)) {
-        std::shared_ptr<detail::TweenState> keep = live[i];  // its completion may drop every tween
-        s->Complete();
-      } else if (writes_[i]) {
-        float t = static_cast<float>(s->elapsed / static_cast<double>(s->duration));
-        s->Apply(object->transform, EaseValue(s->ease, t, s->amplitude, s->period));
+      switch (moves_[i]) {
+        case Move::None:
+          anyEnd = true;
+          break;
+        case Move::Drop:
+          s->ended = true;
+          anyEnd = true;
+          break;
+        case Move::Hidden:
+          s->elapsed += static_cast<double>(dt);
+          break;
+        case Move::Write: {
+          s->elapsed += static_cast<double>(dt);
+          float t = static_cast<float>(s->elapsed / static_cast<double>(s->duration));
+          s->Apply(s->object->transform, EaseValue(s->ease, t, s->amplitude, s->period));
+          break;
+        }
+        case Move::Complete: {
+          s->elapsed += static_cast<double>(dt);
+          std::shared_ptr<detail::TweenState> keep = live[i];  // its completion may drop every tween
+          s->Complete();
+          anyEnd = true;
+          break;
+        }
       }
     }
-    std::erase_if(live, [](const auto& s) { return s->ended || !s->object; });
+    // Writing poses ends nothing, so a frame with no end and no completion has nothing to sweep.
+    if (anyEnd) std::erase_if(live, [](const auto& s) { return s->ended || !s->object; });
   }
 
  private:
   static bool Completes(double elapsed, float duration) { return elapsed >= static_cast<double>(duration) - 1e-6; }
 
+  // What the step does to a tween this frame, decided by the plan from the tween as the stretch begins: nothing
+  // but writing poses runs until the stretch's one completion, so nothing can change it before its step.
+  enum class Move : uint8_t {
+    None,      // already ended
+    Drop,      // its object is gone: it ends without completing
+    Hidden,    // it advances; a later tween overwrites its write unseen
+    Write,     // it advances and writes its pose
+    Complete,  // it reaches its end and completes
+  };
+
   // A bot starts a hop every frame on its way to its seat, so one transform may carry dozens of tweens, each
   // writing the same pose in turn. Only what the last of them writes can be seen: nothing reads a pose between
   // two tweens' writes except a completion (its callback may look at anything) and a hop (its world target is
-  // worked out against the parents' poses). Decides, from `from` up to the next completion, which writes a
-  // later one overwrites unseen; returns where the next stretch begins.
-  size_t PlanWrites(const std::vector<std::shared_ptr<detail::TweenState>>& live, size_t from, size_t count, float dt) {
+  // worked out against the parents' poses). Decides the moves from `from` up to the next completion, with the
+  // writes a later one overwrites unseen; returns where the next stretch begins.
+  size_t Plan(const std::vector<std::shared_ptr<detail::TweenState>>& live, size_t from, size_t count, float dt) {
     size_t end = from;
-    for (; end < count; ++end) {
+    while (end < count) {
       const detail::TweenState& s = *live[end];
-      if (!s.ended && s.object && Completes(s.elapsed + static_cast<double>(dt), s.duration)) {
-        ++end;  // the completion closes the stretch
-        break;
+      Move& move = moves_[end++];
+      if (s.ended) {
+        move = Move::None;
+      } else if (!s.object) {
+        move = Move::Drop;
+      } else if (Completes(s.elapsed + static_cast<double>(dt), s.duration)) {
+        move = Move::Complete;
+        break;  // the completion closes the stretch
+      } else {
+        move = Move::Write;
       }
     }
     overwritten_.clear();  // poses some later tween of the stretch writes before anything can read them
+    const SceneObject* walked = nullptr;  // the object whose parents were last taken out of overwritten_
+    size_t walkedSize = 0;                // and its size then: it only grows until the next walk
     for (size_t i = end; i-- > from;) {
+      Move& move = moves_[i];
+      if (move == Move::None || move == Move::Drop) continue;
       const detail::TweenState& s = *live[i];
-      writes_[i] = 1;
       const SceneObject* object = s.object.get();
-      if (s.ended || !object) continue;
       auto same = [&](const Written& w) { return w.object == object && w.kind == s.kind; };
-      if (std::find_if(overwritten_.begin(), overwritten_.end(), same) != overwritten_.end())
-        writes_[i] = 0;
-      else
+      if (std::find_if(overwritten_.begin(), overwritten_.end(), same) != overwritten_.end()) {
+        if (move == Move::Write) move = Move::Hidden;
+      } else {
         overwritten_.push_back({object, s.kind});
-      if (s.kind == detail::TweenKind::Jump)  // it reads its parents' poses: writes to them before it count
+      }
+      // A hop reads its parents' poses: writes to them before it count. Once they are out of the list they stay
+      // out until something is added, so the next hop of the same object finds nothing to take out.
+      if (s.kind == detail::TweenKind::Jump && (object != walked || overwritten_.size() != walkedSize)) {
         for (const SceneObject* p = object->parent(); p; p = p->parent())
           std::erase_if(overwritten_, [p](const Written& w) { return w.object == p; });
+        walked = object;
+        walkedSize = overwritten_.size();
+      }
     }
     return end;
   }
@@ -153,7 +191,7 @@ class TweenStepper : public EngineSystem {
     const SceneObject* object;
     detail::TweenKind kind;
   };
-  std::vector<uint8_t> writes_;  // bytes, not bits: read and written once a tween a frame
+  std::vector<Move> moves_;  // one a live tween, read and written once each a frame
   std::vector<Written> overwritten_;
 };
 

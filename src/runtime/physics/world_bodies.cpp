@@ -372,6 +372,10 @@ void WorldImpl::PushPoses() {
         d.depth = depth;
         orderDirty = true;
       }
+    // A kinematic body marked changed has nearly always moved since it was pushed, and its world pose is about to
+    // be worked out for the push: working it out first makes its version the one the pose keeps, instead of the
+    // same number found by a walk up the changed ancestors.
+    if (b->isKinematic_ && !t.worldPoseKept()) t.position();
     uint64_t v = t.version();
     if (v != d.syncedVersion) {
       btTransform pose = WorldPose(t);
@@ -429,7 +433,9 @@ void WorldImpl::WriteBack() {
     d.awakeAtWrite = awake;
     const btTransform& pose = d.body->getWorldTransform();
     SetWorldPose(t, FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-    d.syncedVersion = t.version();
+    // The write took the pose clock's newest tick, so no ancestor's is newer: it is the transform's version, read
+    // without the walk up that a pose marked changed takes.
+    d.syncedVersion = t.localVersion();
   }
 }
 

@@ -178,3 +178,26 @@ TEST(Tween, WhatLooksBetweenTwoWritesSeesTheFirst) {
   const Vec3 expected = Euler(0, -90 * step, 0) * (glm::inverse(Euler(0, 90 * step, 0)) * hop);
   EXPECT_TRUE(Approximately(rider->transform.position(), expected, 1e-4f)) << rider->transform.position().x;
 }
+
+// Two hops of one rider with turns of its vehicle before, between and after them: the second hop is placed under
+// the vehicle as the middle turn left it, the first is overwritten unseen, and the last turn carries the rider on.
+TEST(Tween, AHopSeesTheTurnOfItsVehicleJustBeforeIt) {
+  testing_support::TestWorld world;
+  SceneObject* vehicle = world.Object("vehicle");
+  SceneObject* rider = world.Object("rider", vehicle);
+  rider->transform.SetLocalPosition({0, 0, 5});
+  Tween::DoLocalRotate(vehicle->transform, {0, 90, 0}, 1).SetEase(Ease::Linear);
+  Tween::DoJump(rider->transform, {10, 0, 5}, 0, 1, 1).SetEase(Ease::Linear);
+  Tween::DoJump(rider->transform, {0, 0, 15}, 0, 1, 1).SetEase(Ease::Linear);
+  Tween::DoLocalRotate(vehicle->transform, {0, 45, 0}, 1).SetEase(Ease::Linear);
+  Tween::DoJump(rider->transform, {-10, 0, 5}, 0, 1, 1).SetEase(Ease::Linear);
+  Tween::DoLocalRotate(vehicle->transform, {0, -90, 0}, 1).SetEase(Ease::Linear);
+
+  world.Frame();
+  const float step = 1.f / 60;
+  const Vec3 hop{-10 * step, 0, 5};
+  const Vec3 expected = Euler(0, -90 * step, 0) * (glm::inverse(Euler(0, 45 * step, 0)) * hop);
+  EXPECT_TRUE(Approximately(rider->transform.position(), expected, 1e-4f)) << rider->transform.position().x;
+  EXPECT_TRUE(Approximately(vehicle->transform.forward(), Euler(0, -90 * step, 0) * Vec3(0, 0, 1), 1e-5f))
+      << "the frame ends on the last turn";
+}
