@@ -137,9 +137,9 @@ TEST(RopeSolver, ARopeMovesTheSameWhateverOtherRopesItsSolverHolds) {
     float length;  // 0: the distance between the ends
     bool cutStart, cutEnd;
   };
-  const Case cases[] = {{8, 0, false, false}, {8, 4.4f, false, false}, {2, 0, false, false}, {8, 6, true, false},
-                        {8, 5, false, true},  {1, 3, false, false},    {8, 3, false, false}, {8, 4.8f, true, true},
-                        {2, 5, false, true}};
+  const Case cases[] = {{8, 0, false, false}, {8, 4.4f, false, false}, {2, 0, false, false},
+                        {8, 6, true, false},  {8, 5, false, true},     {1, 3, false, false},
+                        {8, 3, false, false}, {8, 4.8f, true, true},   {2, 5, false, true}};
   constexpr int kRopes = sizeof(cases) / sizeof(cases[0]);
   auto run = [&](int only) {
     testing_support::TestWorld world;
@@ -150,7 +150,8 @@ TEST(RopeSolver, ARopeMovesTheSameWhateverOtherRopesItsSolverHolds) {
       SceneObject* post = world.Object("post " + std::to_string(i));
       post->transform.SetPosition({static_cast<float>(i), 2, 0});
       if (only < 0 || only == i)
-        solver->ropeDescs.push_back({Ref<SceneObject>(post), Ref<SceneObject>(hook), cases[i].segments, cases[i].length});
+        solver->ropeDescs.push_back(
+            {Ref<SceneObject>(post), Ref<SceneObject>(hook), cases[i].segments, cases[i].length});
     }
     std::vector<std::vector<Vec3>> points;
     for (int frame = 0; frame < 90; ++frame) {
