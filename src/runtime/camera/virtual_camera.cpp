@@ -82,8 +82,9 @@ bool VirtualCamera::Outranks(const VirtualCamera& a, const VirtualCamera& b) {
 }
 
 void VirtualCamera::UpdateCameraState(float dt) {
-  if (updatedFrame_ == Time::frameCount()) return;
-  updatedFrame_ = Time::frameCount();
+  const std::int64_t frame = Time::frameCount();
+  if (updatedFrame_ == frame) return;
+  updatedFrame_ = frame;
   Transform& t = transform();
   // A camera without targets writes its own pose back. Once a write left the local pose bit for bit as it was,
   // the next gives the same again until the camera, an ancestor or the hierarchy changes, so it is not made.
