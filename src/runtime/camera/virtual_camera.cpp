@@ -6,6 +6,7 @@
 #include "runtime/animation/animator.h"
 #include "runtime/assets/registry.h"
 #include "runtime/camera/impulse_listener.h"
+#include "runtime/core/same_bits.h"
 #include "runtime/loop/engine_state.h"
 #include "runtime/loop/time.h"
 
@@ -81,9 +82,20 @@ bool VirtualCamera::Outranks(const VirtualCamera& a, const VirtualCamera& b) {
 }
 
 void VirtualCamera::UpdateCameraState(float dt) {
-  if (updatedFrame_ == Time::frameCount()) return;
-  updatedFrame_ = Time::frameCount();
+  const std::int64_t frame = Time::frameCount();
+  if (updatedFrame_ == frame) return;
+  updatedFrame_ = frame;
   Transform& t = transform();
+  // A camera without targets writes its own pose back. Once a write left the local pose bit for bit as it was,
+  // the next gives the same again until the camera, an ancestor or the hierarchy changes, so it is not made.
+  const bool targetless = !follow && !lookAt;
+  if (targetless && kept_.valid && kept_.version == t.version() &&
+      kept_.parentChanges == SceneObject::parentChanges()) {
+    snap_ = false;
+    return;
+  }
+  const Vec3 localBefore = t.localPosition();
+  const Quat localRotationBefore = t.localRotation();
   Vec3 position = t.position();
   if (SceneObject* target = follow.get()) {
     Vec3 desired = target->transform.position() + followOffset;
@@ -104,6 +116,12 @@ void VirtualCamera::UpdateCameraState(float dt) {
   t.SetPosition(position);
   t.SetRotation(rotation);
   snap_ = false;
+  kept_.valid =
+      targetless && SameBits(t.localPosition(), localBefore) && SameBits(t.localRotation(), localRotationBefore);
+  if (kept_.valid) {
+    kept_.version = t.version();
+    kept_.parentChanges = SceneObject::parentChanges();
+  }
 }
 
 CameraPose VirtualCamera::BasePose() const {

@@ -58,6 +58,11 @@ class VirtualCamera : public Component {
     float seconds = -1, dt = -1, fraction = 1;
   };
   Damp damps_[4];
+  // A targetless camera's pose as its last write left it unchanged: the pose's version and the hierarchy's then.
+  struct Kept {
+    bool valid = false;
+    std::uint64_t version = 0, parentChanges = 0;
+  } kept_;
   float Damped(int stage, float seconds, float dt);
 };
 

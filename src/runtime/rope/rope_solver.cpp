@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
@@ -71,40 +75,152 @@ void RopeSolver::Detach(const RopeCollider& collider) {
   }
 }
 
+namespace {
+
+// Four floats worked on together: one rope a lane. Each lane gets the very operations, in the same order, that its
+// rope alone would get (IEEE arithmetic is exact lane by lane), so ropes solved side by side come out bit for bit
+// as one by one.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+constexpr size_t kLanes = 4;
+
+Lanes Sqrt(Lanes v) {
+#if defined(__SSE2__)
+  return _mm_sqrt_ps(v);
+#else
+  for (size_t l = 0; l < kLanes; ++l) v[l] = std::sqrt(v[l]);
+  return v;
+#endif
+}
+
+// `a` where the mask is set, `b` elsewhere.
+Lanes Select(LaneMask mask, Lanes a, Lanes b) {
+  return reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(a) & mask) | (reinterpret_cast<LaneMask>(b) & ~mask));
+}
+
+// One bit a lane, set where the mask is.
+int Bits(LaneMask mask) {
+#if defined(__SSE2__)
+  return _mm_movemask_ps(reinterpret_cast<__m128>(mask));
+#else
+  return (mask[0] < 0 ? 1 : 0) | (mask[1] < 0 ? 2 : 0) | (mask[2] < 0 ? 4 : 0) | (mask[3] < 0 ? 8 : 0);
+#endif
+}
+constexpr int kEveryLane = (1 << kLanes) - 1;
+
+// One point of every lane's rope.
+struct LanePoint {
+  Lanes x, y, z;
+};
+
+// Moves `p` by `c` (`kAway`: by -c) in the lanes `move` marks (its bits `bits`); the other lanes keep their point.
+template <bool kAway>
+[[gnu::always_inline]] inline void Move(LanePoint& p, Lanes cx, Lanes cy, Lanes cz, LaneMask move, int bits) {
+  if (bits == 0) return;
+  const Lanes x = kAway ? p.x - cx : p.x + cx, y = kAway ? p.y - cy : p.y + cy, z = kAway ? p.z - cz : p.z + cz;
+  if (bits == kEveryLane) {
+    p = {x, y, z};
+  } else {
+    p = {Select(move, x, p.x), Select(move, y, p.y), Select(move, z, p.z)};
+  }
+}
+
+// Pulls the points `a` and `b` of each lane back to within `segment` of each other; `heldA` and `heldB` mark the
+// lanes whose point does not move (a held end). Returns the lanes that pulled.
+[[gnu::always_inline]] inline int Pull(LanePoint& a, LanePoint& b, Lanes segment, LaneMask heldA, LaneMask heldB) {
+  const Lanes zero = {0, 0, 0, 0}, half = {0.5f, 0.5f, 0.5f, 0.5f};
+  const Lanes dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+  const Lanes dist = Sqrt(dx * dx + dy * dy + dz * dz);
+  // Not within the segment's length (a NaN is not either), and one of the two ends free to move.
+  const LaneMask pulls = ~(dist <= segment) & ~(dist <= zero) & ~(heldA & heldB);
+  const int pulling = Bits(pulls);
+  if (pulling == 0) return 0;
+  // A free point takes the whole correction from a held neighbour, half of it from a free one.
+  const Lanes share = (dist - segment) / dist;
+  const Lanes k = Select(heldA | heldB, share, share * half);
+  const Lanes cx = dx * k, cy = dy * k, cz = dz * k;
+  const LaneMask moveA = pulls & ~heldA, moveB = pulls & ~heldB;
+  Move<false>(a, cx, cy, cz, moveA, Bits(moveA));
+  Move<true>(b, cx, cy, cz, moveB, Bits(moveB));
+  return pulling;
+}
+
+// The constraint passes over up to four ropes of `n` points each, laid out point by point in `points`. A rope
+// resists stretching only; slack may bunch up. A held end sits on its pin through every pass (the passes never
+// move it), and a pass that moves no point leaves the next ones nothing to do.
+void Passes(LanePoint* points, size_t n, Lanes segment, LaneMask startHeld, LaneMask endHeld, int iterations) {
+  const LaneMask none = {0, 0, 0, 0};
+  for (int it = 0; it < iterations; ++it) {
+    int moved;
+    if (n == 2) {
+      moved = Pull(points[0], points[1], segment, startHeld, endHeld);
+    } else {
+      moved = Pull(points[0], points[1], segment, startHeld, none);
+      for (size_t i = 1; i + 2 < n; ++i) moved |= Pull(points[i], points[i + 1], segment, none, none);
+      moved |= Pull(points[n - 2], points[n - 1], segment, none, endHeld);
+    }
+    if (moved == 0) break;
+  }
+}
+
+// Kept from step to step, so the passes allocate nothing once the ropes are tied; only ever used inside one Step.
+struct PassScratch {
+  std::vector<LanePoint> points;
+  std::vector<uint8_t> grouped;
+};
+thread_local PassScratch scratch;
+
+}  // namespace
+
 void RopeSolver::Step(float dt) {
   if (!tied_) Tie();
   if (dt <= 0) return;
+  const Vec3 fall = gravity * dt * dt;
   for (auto& r : ropes_) {
     const RopeDesc& d = ropeDescs[static_cast<size_t>(r.desc)];
     if (!r.startFree) EndPosition(d.start, r.startPin);
     if (!r.endFree) EndPosition(d.end, r.endPin);
     const size_t n = r.points.size();
     for (size_t i = 0; i < n; ++i) {
-      Vec3 p = r.points[i];
-      r.points[i] = p + (p - r.previous[i]) * damping + gravity * dt * dt;
+      const Vec3 p = r.points[i];
+      r.points[i] = p + (p - r.previous[i]) * damping + fall;
       r.previous[i] = p;
     }
-    auto held = [&](size_t i) { return (i == 0 && !r.startFree) || (i == n - 1 && !r.endFree); };
-    auto pin = [&] {
-      if (!r.startFree) r.points.front() = r.startPin;
-      if (!r.endFree) r.points.back() = r.endPin;
-    };
-    pin();
-    // A rope resists stretching only; slack may bunch up.
-    const float segment = r.length / static_cast<float>(n - 1);
-    for (int it = 0; it < iterations; ++it) {
-      for (size_t i = 0; i + 1 < n; ++i) {
-        Vec3 delta = r.points[i + 1] - r.points[i];
-        float dist = glm::length(delta);
-        if (dist <= segment || dist <= 0) continue;
-        float wa = held(i) ? 0.f : 1.f, wb = held(i + 1) ? 0.f : 1.f;
-        if (wa + wb == 0) continue;
-        Vec3 correction = delta * ((dist - segment) / dist / (wa + wb));
-        r.points[i] += correction * wa;
-        r.points[i + 1] -= correction * wb;
+    if (!r.startFree) r.points.front() = r.startPin;
+    if (!r.endFree) r.points.back() = r.endPin;
+  }
+  // Ropes of one point count go through the passes together, up to four at a time.
+  std::vector<uint8_t>& grouped = scratch.grouped;
+  std::vector<LanePoint>& lanes = scratch.points;
+  grouped.assign(ropes_.size(), 0);
+  for (size_t first = 0; first < ropes_.size(); ++first) {
+    if (grouped[first]) continue;
+    const size_t n = ropes_[first].points.size();
+    Rope* group[kLanes] = {};
+    size_t count = 0;
+    for (size_t j = first; j < ropes_.size() && count < kLanes; ++j)
+      if (!grouped[j] && ropes_[j].points.size() == n) {
+        grouped[j] = 1;
+        group[count++] = &ropes_[j];
       }
-      pin();
+    // Lanes without a rope of their own repeat the first one's, so that every lane pulls where it pulls.
+    lanes.resize(n);
+    Lanes segment;
+    LaneMask startHeld, endHeld;
+    for (size_t l = 0; l < kLanes; ++l) {
+      const Rope& r = *group[l < count ? l : 0];
+      segment[l] = r.length / static_cast<float>(n - 1);
+      startHeld[l] = r.startFree ? 0 : -1;
+      endHeld[l] = r.endFree ? 0 : -1;
+      for (size_t i = 0; i < n; ++i) {
+        lanes[i].x[l] = r.points[i].x;
+        lanes[i].y[l] = r.points[i].y;
+        lanes[i].z[l] = r.points[i].z;
+      }
     }
+    Passes(lanes.data(), n, segment, startHeld, endHeld, iterations);
+    for (size_t l = 0; l < count; ++l)
+      for (size_t i = 0; i < n; ++i) group[l]->points[i] = Vec3(lanes[i].x[l], lanes[i].y[l], lanes[i].z[l]);
   }
 }
 

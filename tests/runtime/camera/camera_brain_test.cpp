@@ -197,5 +197,44 @@ TEST_F(CameraBrainTest, OnlyBrainsSwitchedOnMoveTheirCameras) {
   EXPECT_FLOAT_EQ(second->transform.position().x, 4) << "a destroyed brain steps no more";
 }
 
+// A camera without targets stands where its object is, frame after frame: moved with its rig, moved by code, put
+// under another rig, or given a target after standing still for a while.
+TEST_F(CameraBrainTest, ACameraWithoutTargetsShowsItsObjectsPoseHoweverThatPoseChanges) {
+  SceneObject* rig = world.Object("Rig");
+  rig->transform.SetPosition({1, 2, 3});
+  rig->transform.SetRotation(Euler(0, 30, 0));
+  VirtualCamera* still = Cam("Still", 10, 0);
+  still->transform().SetParent(&rig->transform);
+  still->transform().SetLocalPosition({0.5f, 0.25f, -2});
+  world.Frames(5);
+  const Vec3 placed = rig->transform.TransformPoint({0.5f, 0.25f, -2});
+  EXPECT_TRUE(Approximately(camera->transform().position(), placed));
+
+  rig->transform.SetPosition({-4, 1, 0});
+  world.Frame();
+  EXPECT_TRUE(Approximately(camera->transform().position(), rig->transform.TransformPoint({0.5f, 0.25f, -2})))
+      << "the rig carries the camera";
+
+  still->transform().SetPosition({7, 8, 9});
+  world.Frames(3);
+  EXPECT_TRUE(Approximately(camera->transform().position(), Vec3(7, 8, 9))) << "code puts the camera";
+
+  SceneObject* other = world.Object("Other Rig");
+  other->transform.SetPosition({0, 10, 0});
+  still->transform().SetParent(&other->transform, false);
+  world.Frames(2);
+  EXPECT_TRUE(Approximately(camera->transform().position(),
+                            other->transform.TransformPoint(still->transform().localPosition())))
+      << "under another rig, at its local place there";
+
+  SceneObject* target = world.Object("Target");
+  target->transform.SetPosition({20, 0, 0});
+  still->follow = Ref<SceneObject>(target);
+  still->damping = Vec3(0, 0, 0);
+  world.Frame();
+  EXPECT_TRUE(Approximately(camera->transform().position(), Vec3(20, 0, 0) + still->followOffset))
+      << "a target given later is followed";
+}
+
 }  // namespace
 }  // namespace rt

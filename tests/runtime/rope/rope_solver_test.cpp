@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "runtime/assets/registry.h"
 #include "support/test_world.h"
 
@@ -121,5 +126,55 @@ TEST(RopeSolver, RopesFromSceneData) {
     fc.error.clear();
     EXPECT_FALSE(type->FindField("ropes")->read(*solver, Json::parse(bad), fc)) << bad;
     EXPECT_NE(fc.error.find("/ropes/0"), std::string::npos) << fc.error;
+  }
+}
+
+// The solver works several ropes of one point count side by side; each must come out bit for bit as it would alone,
+// whatever its neighbours: more ropes of a count than go through together, counts mixed, ends held, cut and moving.
+TEST(RopeSolver, ARopeMovesTheSameWhateverOtherRopesItsSolverHolds) {
+  struct Case {
+    int segments;
+    float length;  // 0: the distance between the ends
+    bool cutStart, cutEnd;
+  };
+  const Case cases[] = {{8, 0, false, false}, {8, 4.4f, false, false}, {2, 0, false, false},
+                        {8, 6, true, false},  {8, 5, false, true},     {1, 3, false, false},
+                        {8, 3, false, false}, {8, 4.8f, true, true},   {2, 5, false, true}};
+  constexpr int kRopes = sizeof(cases) / sizeof(cases[0]);
+  auto run = [&](int only) {
+    testing_support::TestWorld world;
+    SceneObject* hook = world.Object("hook");
+    hook->AddComponent<RopeCollider>();
+    auto* solver = world.Object("ropes")->AddComponent<RopeSolver>();
+    for (int i = 0; i < kRopes; ++i) {
+      SceneObject* post = world.Object("post " + std::to_string(i));
+      post->transform.SetPosition({static_cast<float>(i), 2, 0});
+      if (only < 0 || only == i)
+        solver->ropeDescs.push_back(
+            {Ref<SceneObject>(post), Ref<SceneObject>(hook), cases[i].segments, cases[i].length});
+    }
+    std::vector<std::vector<Vec3>> points;
+    for (int frame = 0; frame < 90; ++frame) {
+      hook->transform.SetPosition({4 + std::sin(frame * 0.1f), 1 + 0.02f * frame, -0.03f * frame});
+      world.Frame();
+      if (frame == 20)
+        for (int i = 0, at = 0; i < kRopes; ++i) {
+          if (only >= 0 && only != i) continue;
+          if (cases[i].cutStart) solver->Cut(at, RopeEnd::Start);
+          if (cases[i].cutEnd) solver->Cut(at, RopeEnd::End);
+          ++at;
+        }
+    }
+    for (const Rope& r : solver->ropes()) points.push_back(r.points);
+    return points;
+  };
+  const std::vector<std::vector<Vec3>> together = run(-1);
+  ASSERT_EQ(together.size(), static_cast<size_t>(kRopes));
+  for (int i = 0; i < kRopes; ++i) {
+    const std::vector<std::vector<Vec3>> alone = run(i);
+    ASSERT_EQ(alone.size(), 1u);
+    ASSERT_EQ(alone[0].size(), together[i].size()) << "rope " << i;
+    EXPECT_EQ(std::memcmp(alone[0].data(), together[i].data(), alone[0].size() * sizeof(Vec3)), 0)
+        << "rope " << i << " of " << cases[i].segments << " segments moves otherwise beside other ropes";
   }
 }
