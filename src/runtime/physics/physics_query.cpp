@@ -1,5 +1,6 @@
 #include "runtime/physics/physics_query.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "runtime/physics/physics_world.h"
@@ -96,6 +97,7 @@ class StartTest {
 
  private:
   bool ContactTest(const btCollisionObject* object) {
+    if (std::optional<bool> clear = ClearlyTouchingBox(*object)) return *clear;
     if (!probe_) probe_.emplace(ToBt(origin_), radius_);
     struct Touch : btCollisionWorld::ContactResultCallback {
       bool touching = false;
@@ -107,6 +109,29 @@ class StartTest {
     } touch;
     world_.contactPairTest(&probe_->object, const_cast<btCollisionObject*>(object), touch);
     return touch.touching;
+  }
+
+  // The answer Bullet's contact test gives for a box, found without it where the sphere is plainly apart from
+  // the box or plainly into it: Bullet takes the box as its inner box rounded by its margin and the sphere as its
+  // centre rounded by its radius, and, while the centre lies outside the inner box, measures the distance between
+  // the two exactly enough that a gap or an overlap wider than kPlain never comes out the other way. Nothing near
+  // the surface, with the centre at or inside the inner box, for any other shape, or for a sphere much smaller
+  // than the box's margin (a ray's point, whose answers Bullet works out otherwise): Bullet is asked.
+  std::optional<bool> ClearlyTouchingBox(const btCollisionObject& object) const {
+    constexpr btScalar kPlain = 0.005f, kLeastRadius = 0.05f;
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!(radius_ >= kLeastRadius) || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return std::nullopt;
+    const auto* box = static_cast<const btBoxShape*>(shape);
+    const btVector3 inner = box->getHalfExtentsWithoutMargin();
+    const btVector3 local = object.getWorldTransform().invXform(ToBt(origin_));
+    btVector3 outside(0, 0, 0);
+    for (int i = 0; i < 3; ++i) outside[i] = std::max(btFabs(local[i]) - inner[i], btScalar(0));
+    const btScalar fromInner = outside.length();
+    if (!(fromInner > kPlain)) return std::nullopt;
+    const btScalar gap = fromInner - (radius_ + box->getMargin());
+    if (gap > kPlain) return false;
+    if (gap < -kPlain) return true;
+    return std::nullopt;
   }
 
   struct Probe {
@@ -164,7 +189,7 @@ class Walk : public btBroadphaseRayCallback {
 
   // `scenery`: the fixed scenery's own list when the query meets nothing else, else null for the whole broadphase.
   // `castMin`..`castMax`: the moving shape's box round its centre (nothing for a ray).
-  void Run(physics_detail::WorldImpl& world, const physics_detail::StaticScenery* scenery, const btVector3& castMin,
+  void Run(physics_detail::WorldImpl& world, physics_detail::StaticScenery* scenery, const btVector3& castMin,
            const btVector3& castMax) {
     if (scenery)
       scenery->WalkSegment(from_.getOrigin(), to_.getOrigin(), *this, castMin, castMax);
@@ -203,16 +228,18 @@ class RayWalk final : public Walk<ClosestRay> {
 
 class SweepWalk final : public Walk<ClosestSweep> {
  public:
-  SweepWalk(const btSphereShape& sphere, const btVector3& from, const btVector3& to, const Admission& admission,
-            StartTest& start, ClosestSweep& best)
-      : Walk(from, to, true, admission, start, best), sphere_(sphere) {}
+  SweepWalk(float radius, const btVector3& from, const btVector3& to, const Admission& admission, StartTest& start,
+            ClosestSweep& best)
+      : Walk(from, to, true, admission, start, best), radius_(radius) {}
 
  private:
   void NarrowPhase(btCollisionObject* object, ClosestSweep& best) const override {
-    btCollisionWorld::objectQuerySingle(&sphere_, from_, to_, object, object->getCollisionShape(),
+    if (!sphere_) sphere_.emplace(radius_);  // made for the first object tested: most sweeps test none
+    btCollisionWorld::objectQuerySingle(&*sphere_, from_, to_, object, object->getCollisionShape(),
                                         object->getWorldTransform(), best, 0);
   }
-  const btSphereShape& sphere_;
+  const float radius_;
+  mutable std::optional<btSphereShape> sphere_;
 };
 
 // The fixed scenery's own list, in step, for a query that meets nothing else; null for any other.
@@ -269,11 +296,10 @@ std::optional<QueryHit> SphereCast(Vec3 origin, float radius, Vec3 direction, fl
   physics_detail::StaticScenery* scenery = FixedSceneryFor(*world, admission);
   StartTest start(world->world, origin, radius, scenery);
   const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
-  btSphereShape sphere(radius);
   ClosestSweep closest(from, to);
   // The sphere's box round its centre, as Bullet's sweep works it out for a shape that does not turn.
   const btVector3 castMax(radius, radius, radius), castMin = -castMax;
-  SweepWalk(sphere, from, to, admission, start, closest).Run(*world, scenery, castMin, castMax);
+  SweepWalk(radius, from, to, admission, start, closest).Run(*world, scenery, castMin, castMax);
   if (!closest.hasHit()) return std::nullopt;
   return HitOn(closest.m_hitCollisionObject, closest.part, FromBt(closest.m_hitPointWorld),
                glm::normalize(FromBt(closest.m_hitNormalWorld)), closest.m_closestHitFraction * maxDistance);

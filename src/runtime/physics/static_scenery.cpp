@@ -1,6 +1,7 @@
 #include "runtime/physics/static_scenery.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "runtime/core/same_bits.h"
 #include "runtime/physics/physics_detail.h"
@@ -22,6 +23,7 @@ void StaticScenery::Sync(const btCollisionWorld& world, uint64_t revision) {
   synced_ = true;
   revision_ = revision;
   touchCount_ = nextTouch_ = 0;
+  widenedValid_ = false;
   entries_.clear();
   const btCollisionObjectArray& objects = world.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i)
@@ -31,19 +33,29 @@ void StaticScenery::Sync(const btCollisionWorld& world, uint64_t revision) {
     }
 }
 
+void StaticScenery::Widen(const btVector3& castMin, const btVector3& castMax) {
+  std::copy(castMin.m_floats, castMin.m_floats + 3, castMin_);
+  std::copy(castMax.m_floats, castMax.m_floats + 3, castMax_);
+  widenedValid_ = true;
+  widened_.clear();
+  for (const Entry& e : entries_) widened_.push_back({{e.min - castMax, e.max - castMin}, e.proxy});
+}
+
 void StaticScenery::WalkSegment(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray,
-                                const btVector3& castMin, const btVector3& castMax) const {
+                                const btVector3& castMin, const btVector3& castMax) {
+  if (!widenedValid_ || std::memcmp(castMin.m_floats, castMin_, sizeof castMin_) != 0 ||
+      std::memcmp(castMax.m_floats, castMax_, sizeof castMax_) != 0)
+    Widen(castMin, castMax);
   // Most boxes lie wholly to one side of the segment: the box round the segment turns them away before the slab
   // test, which they would fail too.
   btVector3 lowest = from, highest = from;
   lowest.setMin(to);
   highest.setMax(to);
-  for (const Entry& e : entries_) {
-    const btVector3 bounds[2] = {e.min - castMax, e.max - castMin};
-    if (!TestAabbAgainstAabb2(lowest, highest, bounds[0], bounds[1])) continue;
+  for (const Widened& w : widened_) {
+    if (!TestAabbAgainstAabb2(lowest, highest, w.bounds[0], w.bounds[1])) continue;
     btScalar tmin = 1;
-    if (btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0, ray.m_lambda_max))
-      ray.process(e.proxy);
+    if (btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, w.bounds, tmin, 0, ray.m_lambda_max))
+      ray.process(w.proxy);
   }
 }
 

@@ -25,9 +25,10 @@ class StaticScenery {
 
   // Hands `ray` the broadphase proxy of each object whose box, widened by the box `castMin`..`castMax` round the
   // moving shape's centre, the segment from `from` to `to` crosses: the test Bullet's broadphase makes of each
-  // leaf, with the inverse direction, signs and length that `ray` holds.
+  // leaf, with the inverse direction, signs and length that `ray` holds. The widened boxes are kept for the next
+  // walk with the same bits of `castMin` and `castMax` (the cameras sweep one lens size).
   void WalkSegment(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray, const btVector3& castMin,
-                   const btVector3& castMax) const;
+                   const btVector3& castMax);
 
   // Whether a sphere of `radius` at `origin` touches `object`, when a query asked it since the list was last
   // brought in step (the same bits of origin and radius); nothing when none did.
@@ -40,6 +41,12 @@ class StaticScenery {
     btBroadphaseProxy* proxy;
     btVector3 min, max;  // its box when last in step
   };
+  // An entry's box widened by the moving shape's: the bounds Bullet's ray test of a leaf is given.
+  struct Widened {
+    btVector3 bounds[2];
+    btBroadphaseProxy* proxy;
+  };
+  void Widen(const btVector3& castMin, const btVector3& castMax);
 
   struct StartTouch {
     Vec3 origin;
@@ -49,6 +56,9 @@ class StaticScenery {
   };
 
   std::vector<Entry> entries_;
+  std::vector<Widened> widened_;  // by castMin_..castMax_, when widenedValid_
+  float castMin_[3] = {}, castMax_[3] = {};
+  bool widenedValid_ = false;
   std::array<StartTouch, 16> touches_;
   size_t touchCount_ = 0, nextTouch_ = 0;
   uint64_t revision_ = 0;

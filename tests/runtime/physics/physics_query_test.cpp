@@ -2,6 +2,7 @@
 // start inside.
 #include "runtime/physics/physics_query.h"
 
+#include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
 #include "physics_fixture.h"
@@ -118,6 +119,72 @@ TEST(PhysicsQuery, WhatAQueryOfTheFixedSceneryStartsInsideIsAskedAgainOnceTheSce
   c.near->transform().SetPosition(Vec3(20, 0, 7));  // out of the way
   c.s.Steps(1);
   EXPECT_FALSE(fromInsideNear());
+}
+
+// Whether a query starts inside a box is what Bullet's own contact test of a sphere at its start says: near the
+// box's faces, edges and corners, a hair in and a hair out, on a turned box, for a lens-sized sphere and a small one.
+TEST(PhysicsQuery, WhatAQueryStartsInsideIsWhatBulletsContactTestSays) {
+  testing_support::TestWorld world;
+  Scene s{world};
+  const Vec3 size(3, 1, 2), at(1, 2, 3);
+  rt::BoxCollider* box = s.Wall("Box", at, size);
+  box->transform().SetRotation(rt::Euler(20, 30, 10));
+  s.Steps(1);
+  // Bullet's own answer, from a box of the same shape and pose in a world of its own.
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld bullet(&dispatcher, &broadphase, &config);
+  btBoxShape boxShape(btVector3(size.x / 2, size.y / 2, size.z / 2));
+  btCollisionObject boxObject;
+  boxObject.setCollisionShape(&boxShape);
+  const rt::Quat q = box->transform().rotation();
+  const Vec3 p = box->transform().position();
+  boxObject.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z)));
+  auto bulletTouches = [&](Vec3 centre, float radius) {
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(centre.x, centre.y, centre.z)));
+    struct Touch : btCollisionWorld::ContactResultCallback {
+      bool touching = false;
+      btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                               const btCollisionObjectWrapper*, int, int) override {
+        touching = touching || !(point.getDistance() > 0);
+        return 0;
+      }
+    } touch;
+    bullet.contactPairTest(&probe, &boxObject, touch);
+    return touch.touching;
+  };
+  const Vec3 half = size * 0.5f;
+  int touching = 0, apart = 0;
+  for (float radius : {0.3f, 0.05f})
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+      // Along each axis: well inside, on the face, and a hair either side of where the sphere
+      // reaches the face (its margin rounds the box's edges and corners).
+      const float reach = radius + 0.04f;
+      const float offsets[] = {-0.6f, 0.f, reach - 0.041f, reach - 0.039f, reach + 0.002f, reach + 0.01f};
+      for (float ox : offsets)
+        for (float oy : offsets)
+          for (float oz : offsets) {
+            const Vec3 local = sign * (half + Vec3(ox, oy, oz));
+            const Vec3 centre = at + q * local;
+            const bool inside = bulletTouches(centre, radius);
+            (inside ? touching : apart)++;
+            // Aimed at the box's middle: a query that starts inside the box passes through it and meets nothing
+            // else; one that starts outside meets it.
+            const Vec3 toMiddle = at - centre;
+            for (uint32_t layers : {rt::kSceneryLayers, uint32_t(rt::kStaticLayer)}) {
+              auto hit = rt::SphereCast(centre, radius, toMiddle, 20, {layers});
+              EXPECT_EQ(hit.has_value(), !inside)
+                  << radius << " " << layers << " at local " << local.x << " " << local.y << " " << local.z;
+            }
+          }
+    }
+  EXPECT_GT(touching, 100);  // the cases fall on both sides
+  EXPECT_GT(apart, 100);
 }
 
 TEST(PhysicsQuery, LayersChooseWhatIsMetAndTheIgnoredObjectIsPassedThrough) {
