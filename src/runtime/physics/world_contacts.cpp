@@ -43,18 +43,20 @@ bool Live(const Collider* c) { return c && c->data() && c->enabled() && c->objec
 // those whose class does nothing with this kind of contact (calling them would do nothing); into `out` from entry
 // `n` on, whose entries keep their handles until overwritten. Returns the entry after the last.
 size_t Receivers(Collider& c, bool trigger, std::vector<Ref<Component>>& out, size_t n) {
-  auto add = [&](Component* comp) {
-    if (!(trigger ? comp->HandlesTriggers() : comp->HandlesCollisions())) return;
-    if (n == out.size())
-      out.emplace_back(comp);
-    else if (out[n].get() != comp)
-      out[n] = comp;
-    ++n;
+  auto addFrom = [&](const SceneObject& o) {
+    for (auto& owned : o.components()) {
+      Component* comp = owned.get();
+      if (!(trigger ? comp->HandlesTriggers() : comp->HandlesCollisions())) continue;
+      if (n == out.size())
+        out.emplace_back(comp);
+      else if (out[n].get() != comp)
+        out[n] = comp;
+      ++n;
+    }
   };
-  for (auto& comp : c.object().components()) add(comp.get());
+  addFrom(c.object());
   RigidBody* body = c.data() ? c.data()->body : nullptr;
-  if (body && &body->object() != &c.object())
-    for (auto& comp : body->object().components()) add(comp.get());
+  if (body && &body->object() != &c.object()) addFrom(body->object());
   return n;
 }
 
