@@ -113,8 +113,7 @@ void CameraBrain::ManualUpdate(float dt) {
 
 void CameraBrain::Show(const CameraPose& pose) {
   output_ = pose;
-  transform().SetPosition(pose.position);
-  transform().SetRotation(pose.rotation);
+  transform().SetPositionAndRotation(pose.position, pose.rotation);
   if (Camera* camera = object().GetComponent<Camera>()) camera->fieldOfView = pose.fieldOfView;
 }
 

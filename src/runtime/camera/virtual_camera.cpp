@@ -113,8 +113,7 @@ void VirtualCamera::UpdateCameraState(float dt) {
       rotation = snap_ ? desired : Slerp(rotation, desired, Damped(3, aimDamping, dt));
     }
   }
-  t.SetPosition(position);
-  t.SetRotation(rotation);
+  t.SetPositionAndRotation(position, rotation);
   snap_ = false;
   kept_.valid =
       targetless && SameBits(t.localPosition(), localBefore) && SameBits(t.localRotation(), localRotationBefore);

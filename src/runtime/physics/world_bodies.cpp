@@ -73,22 +73,6 @@ bool ChainStill(const SceneObject& part, const SceneObject& bodyObject, const st
   return o == &bodyObject && i == chain.size();
 }
 
-// Sets a transform's world pose, working out the parent's pose in one walk up.
-void SetWorldPose(Transform& t, const Vec3& position, const Quat& rotation) {
-  const Transform* parent = t.parent();
-  if (!parent) {
-    t.SetLocalPositionAndRotation(position, rotation);
-    return;
-  }
-  // The parent's world pose is kept by its transform, worked out root first.
-  const Vec3 pos = parent->position(), scale = parent->lossyScale();
-  const Quat inv = glm::inverse(parent->rotation());
-  auto safe = [](float v) { return v == 0 ? 1e-12f : v; };
-  Vec3 local = inv * (position - pos);
-  t.SetLocalPositionAndRotation({local.x / safe(scale.x), local.y / safe(scale.y), local.z / safe(scale.z)},
-                                inv * rotation);
-}
-
 }  // namespace
 
 void FollowTransform(BodyData& d, const Transform& t) {
@@ -432,7 +416,7 @@ void WorldImpl::WriteBack() {
     if (!awake && !d.awakeAtWrite && t.version() == d.syncedVersion) continue;  // asleep and left alone
     d.awakeAtWrite = awake;
     const btTransform& pose = d.body->getWorldTransform();
-    SetWorldPose(t, FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     // The write took the pose clock's newest tick, so no ancestor's is newer: it is the transform's version, read
     // without the walk up that a pose marked changed takes.
     d.syncedVersion = t.localVersion();

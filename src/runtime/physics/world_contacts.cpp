@@ -39,20 +39,24 @@ uint64_t PairOf(uint32_t x, uint32_t y) {
 
 bool Live(const Collider* c) { return c && c->data() && c->enabled() && c->object().activeInHierarchy(); }
 
-// Components on the collider's object, then on its body's object when the body sits on an ancestor; into `out`
-// from entry `n` on, whose entries keep their handles until overwritten. Returns the entry after the last.
-size_t Receivers(Collider& c, std::vector<Ref<Component>>& out, size_t n) {
-  auto add = [&](Component* comp) {
-    if (n == out.size())
-      out.emplace_back(comp);
-    else if (out[n].get() != comp)
-      out[n] = comp;
-    ++n;
+// Components on the collider's object, then on its body's object when the body sits on an ancestor, leaving out
+// those whose class does nothing with this kind of contact (calling them would do nothing); into `out` from entry
+// `n` on, whose entries keep their handles until overwritten. Returns the entry after the last.
+size_t Receivers(Collider& c, bool trigger, std::vector<Ref<Component>>& out, size_t n) {
+  auto addFrom = [&](const SceneObject& o) {
+    for (auto& owned : o.components()) {
+      Component* comp = owned.get();
+      if (!(trigger ? comp->HandlesTriggers() : comp->HandlesCollisions())) continue;
+      if (n == out.size())
+        out.emplace_back(comp);
+      else if (out[n].get() != comp)
+        out[n] = comp;
+      ++n;
+    }
   };
-  for (auto& comp : c.object().components()) add(comp.get());
+  addFrom(c.object());
   RigidBody* body = c.data() ? c.data()->body : nullptr;
-  if (body && &body->object() != &c.object())
-    for (auto& comp : body->object().components()) add(comp.get());
+  if (body && &body->object() != &c.object()) addFrom(body->object());
   return n;
 }
 
@@ -210,7 +214,8 @@ void WorldImpl::Dispatch() {
       Collider* other = side == 0 ? c.b.get() : c.a.get();
       if (!Live(self) || !Live(other)) break;  // a callback switched one off
       const size_t firstReceiver = receiverEnd;
-      receiverEnd = Receivers(*self, receivers, receiverEnd);
+      receiverEnd = Receivers(*self, c.key.trigger, receivers, receiverEnd);
+      if (receiverEnd == firstReceiver) continue;  // nobody on this side to tell
       if (c.key.trigger) {
         for (size_t r = firstReceiver; r < receiverEnd; ++r)
           if (Component* comp = receivers[r].get(); comp && !comp->destroyed() && Live(other))

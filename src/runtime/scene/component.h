@@ -91,8 +91,18 @@ class Component : public Trackable {
   // The registered type name (for logs, scene files and traces).
   std::string TypeName() const;
 
-  // The per-frame steps, as the engine asks which of them a component's class overrides.
-  enum StepBits : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllSteps = 7 };
+  // The per-frame steps and the contact steps, as the engine asks which of them a component's class overrides.
+  enum StepBits : unsigned char {
+    kFixedUpdate = 1,
+    kUpdate = 2,
+    kLateUpdate = 4,
+    kTriggerEnter = 8,
+    kCollisionEnter = 16,
+    kAllSteps = 31
+  };
+  // Whether the class does anything when told of a contact: one that does not is not called.
+  bool HandlesTriggers() const { return Overrides(kTriggerEnter); }
+  bool HandlesCollisions() const { return Overrides(kCollisionEnter); }
 
  private:
   // The lifecycle as the engine, the scene and the scene objects run it, and the scene loader's flag for a
@@ -194,6 +204,9 @@ constexpr unsigned char OverrideMaskOf() {
   if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= Component::kFixedUpdate;
   if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= Component::kUpdate;
   if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= Component::kLateUpdate;
+  if (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>) mask |= Component::kTriggerEnter;
+  if (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>)
+    mask |= Component::kCollisionEnter;
   return mask;
 }
 

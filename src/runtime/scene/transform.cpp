@@ -90,11 +90,18 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
   return position() + rotation() * (lossyScale() * local);
 }
 
-Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  Vec3 s = lossyScale();
-  Vec3 d = glm::inverse(rotation()) * (world - position());
+namespace {
+// A world point in the frame of a pose given by its position, the inverse of its rotation and its scale.
+Vec3 PointInPose(const Vec3& position, const Quat& inverseRotation, const Vec3& scale, const Vec3& world) {
+  Vec3 d = inverseRotation * (world - position);
   auto safe = [](float v) { return v == 0 ? 1e-12f : v; };
-  return {d.x / safe(s.x), d.y / safe(s.y), d.z / safe(s.z)};
+  return {d.x / safe(scale.x), d.y / safe(scale.y), d.z / safe(scale.z)};
+}
+}  // namespace
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  Refresh();
+  return PointInPose(worldPosition_, glm::inverse(worldRotation_), worldScale_, world);
 }
 
 void Transform::SetPosition(const Vec3& p) {
@@ -108,8 +115,20 @@ void Transform::SetRotation(const Quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-  SetPosition(p);
-  SetRotation(q);
+  // The values SetPosition(p) and then SetRotation(q) would keep: the first write leaves the parent's pose as it
+  // was, so both are worked out from it at once, and the pose is marked changed once.
+  const Transform* par = parent();
+  if (par) {
+    par->Refresh();
+    const Quat inverse = glm::inverse(par->worldRotation_);
+    localPosition_ = PointInPose(par->worldPosition_, inverse, par->worldScale_, p);
+    localRotation_ = glm::normalize(inverse * q);
+  } else {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+  }
+  localVersion_ = ++g_poseClock;
+  Invalidate();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

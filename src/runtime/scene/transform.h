@@ -45,6 +45,7 @@ class Transform {
   }
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
+  // Both in one change, to the values SetPosition(p) and then SetRotation(q) would give.
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
   Vec3 eulerAngles() const { return EulerAngles(rotation()); }
   void SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }

@@ -218,4 +218,54 @@ TEST(Collisions, ReusedReportIsOneObjectRefilledForEachCallback) {
   }
 }
 
+// Receivers that hear only one kind of contact, or inherit both from a recorder, logging into one list so the order
+// of the calls shows.
+std::vector<std::string>* g_heard = nullptr;
+struct TriggerEar : rt::Component {
+  void OnTriggerEnter(rt::Collider& other) override { g_heard->push_back("trigger ear: " + other.object().name.str()); }
+};
+struct CollisionEar : rt::Component {
+  void OnCollisionEnter(const rt::Collision& c) override {
+    g_heard->push_back("collision ear: " + c.collider->object().name.str());
+  }
+};
+struct LoggingRecorder : ContactRecorder {
+  void OnTriggerEnter(rt::Collider& other) override {
+    g_heard->push_back("recorder: " + other.object().name.str());
+    ContactRecorder::OnTriggerEnter(other);
+  }
+  void OnCollisionEnter(const rt::Collision& c) override {
+    g_heard->push_back("recorder: " + c.collider->object().name.str());
+    ContactRecorder::OnCollisionEnter(c);
+  }
+};
+struct InheritedRecorder : LoggingRecorder {};  // overrides nothing itself
+struct Deaf : rt::Component {
+  void Update() override {}
+};
+
+TEST(Contacts, EachReceiverHearsTheKindsItsClassHandlesInComponentOrder) {
+  for (bool trigger : {true, false}) {
+    std::vector<std::string> heard;
+    g_heard = &heard;
+    testing_support::TestWorld world;
+    Scene s{world};
+    rt::BoxCollider* wall = s.Wall("Wall", Vec3(0, 0, 5), Vec3(4, 4, 1), trigger);
+    rt::SceneObject& w = wall->object();
+    w.AddComponent<Deaf>();
+    w.AddComponent<CollisionEar>();
+    w.AddComponent<InheritedRecorder>();
+    w.AddComponent<TriggerEar>();
+    w.AddComponent<Deaf>();
+    w.AddComponent<LoggingRecorder>();
+    Flyer(s);
+    s.Steps(40);
+    const std::vector<std::string> expected =
+        trigger ? std::vector<std::string>{"recorder: Flyer", "trigger ear: Flyer", "recorder: Flyer"}
+                : std::vector<std::string>{"collision ear: Flyer", "recorder: Flyer", "recorder: Flyer"};
+    EXPECT_EQ(heard, expected) << (trigger ? "trigger" : "solid");
+    g_heard = nullptr;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <iterator>
 
@@ -82,6 +83,7 @@ TEST(Transform, AGrandchildReadEarlierFollowsEveryLaterChangeAbove) {
       [&] { mid->transform.SetLocalScale({2, 2, 2}); },
       [&] { mid->transform.SetRotation(Euler(30, 0, 0)); },
       [&] { mid->transform.SetLocalPositionAndRotation({0, 3, 0}, Euler(0, 0, 45) * 2.f); },
+      [&] { mid->transform.SetPositionAndRotation({2, 0, 1}, Euler(0, 40, 10) * 3.f); },
       [&] { mid->transform.SetParent(&other->transform, false); },
       [&] { other->transform.SetPosition({1, 1, 1}); },
       [&] { mid->transform.SetParent(nullptr, false); },
@@ -99,6 +101,49 @@ TEST(Transform, AGrandchildReadEarlierFollowsEveryLaterChangeAbove) {
     EXPECT_TRUE(SameRotation(leaf->transform.rotation(), q, 0.05f)) << "change " << i;
     EXPECT_GT(unread, before) << "change " << i;
     EXPECT_EQ(leaf->transform.version(), unread) << "change " << i;
+  }
+}
+
+TEST(Transform, SettingTheWorldPoseInOneCallKeepsTheBitsOfSettingPositionThenRotation) {
+  struct Case {
+    const char* name;
+    bool parented;
+    Vec3 parentEuler;
+    Vec3 parentScale;
+    bool parentMovedJustBefore;  // the parent's pose not yet worked out when the child is set
+  } cases[] = {
+      {"no parent", false, {0, 0, 0}, {1, 1, 1}, false},
+      {"turned and scaled parent", true, {30, 45, 60}, {2, 0.5f, 3}, false},
+      {"parent flat on one axis", true, {0, 90, 0}, {1, 0, 1}, false},
+      {"parent moved just before", true, {-20, 10, 170}, {1.5f, 1.5f, 1.5f}, true},
+  };
+  const auto sameBits = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  for (const Case& c : cases) {
+    testing_support::TestWorld world;
+    SceneObject* top = world.Object("top");
+    top->transform.SetLocalPosition({0.3f, -1, 2});
+    SceneObject* parent = world.Object("parent", top);
+    parent->transform.SetLocalPosition({3.1f, -2.7f, 10.9f});
+    parent->transform.SetLocalRotation(Euler(c.parentEuler));
+    parent->transform.SetLocalScale(c.parentScale);
+    SceneObject* one = world.Object("one", c.parented ? parent : nullptr);
+    SceneObject* two = world.Object("two", c.parented ? parent : nullptr);
+    SceneObject* below = world.Object("below", one);
+    below->transform.SetLocalPosition({0, 1, 0});
+    below->transform.position();
+    const Vec3 position(1.7f, 2.2f, -3.9f);
+    const Quat rotation = Euler(12, -75, 33) * 1.3f;  // not of unit length
+    if (c.parentMovedJustBefore) top->transform.SetLocalRotation(Euler(5, 6, 7));
+    one->transform.SetPositionAndRotation(position, rotation);
+    two->transform.SetPosition(position);
+    two->transform.SetRotation(rotation);
+    EXPECT_TRUE(sameBits(one->transform.localPosition(), two->transform.localPosition())) << c.name;
+    EXPECT_TRUE(sameBits(one->transform.localRotation(), two->transform.localRotation())) << c.name;
+    EXPECT_TRUE(sameBits(one->transform.position(), two->transform.position())) << c.name;
+    EXPECT_TRUE(sameBits(one->transform.rotation(), two->transform.rotation())) << c.name;
+    // A child read before follows the new pose.
+    EXPECT_TRUE(Approximately(below->transform.position(), one->transform.TransformPoint({0, 1, 0}), 1e-4f))
+        << c.name;
   }
 }
 
