@@ -30,9 +30,7 @@ void Transform::SetNormalizedLocalRotation(const Quat& normalized) {
 
 void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
   localPosition_ = p;
-  localRotation_ = glm::normalize(q);
-  localVersion_ = ++g_poseClock;
-  Invalidate();
+  SetNormalizedLocalRotation(glm::normalize(q));
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
@@ -118,17 +116,10 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   // The values SetPosition(p) and then SetRotation(q) would keep: the first write leaves the parent's pose as it
   // was, so both are worked out from it at once, and the pose is marked changed once.
   const Transform* par = parent();
-  if (par) {
-    par->Refresh();
-    const Quat inverse = glm::inverse(par->worldRotation_);
-    localPosition_ = PointInPose(par->worldPosition_, inverse, par->worldScale_, p);
-    localRotation_ = glm::normalize(inverse * q);
-  } else {
-    localPosition_ = p;
-    localRotation_ = glm::normalize(q);
-  }
-  localVersion_ = ++g_poseClock;
-  Invalidate();
+  if (!par) return SetLocalPositionAndRotation(p, q);
+  par->Refresh();
+  const Quat inverse = glm::inverse(par->worldRotation_);
+  SetLocalPositionAndRotation(PointInPose(par->worldPosition_, inverse, par->worldScale_, p), inverse * q);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "runtime/animation/pose_library.h"
 #include "runtime/assets/instantiate.h"
 #include "runtime/assets/registry.h"
@@ -35,6 +37,17 @@ Rig MakeBot(testing_support::TestWorld& world, const std::string& name = "Bot") 
   AnimatorController::Preset("BotRig", r.animator->controller);
   r.animator->Play("Idle");
   return r;
+}
+
+// Two bots getting up, one in a plain variant (2) and one in a mirrored one (3).
+std::pair<Rig, Rig> GettingUpPlainAndMirrored(testing_support::TestWorld& world, const std::string& plainName,
+                                              const std::string& mirroredName) {
+  std::pair<Rig, Rig> bots{MakeBot(world, plainName), MakeBot(world, mirroredName)};
+  bots.first.animator->SetInteger("randomAnimationID", 2);
+  bots.second.animator->SetInteger("randomAnimationID", 3);
+  bots.first.animator->Play("Getting Up Slowly");
+  bots.second.animator->Play("Getting Up Slowly");
+  return bots;
 }
 
 AnimatorController Controller(const char* json) {
@@ -165,12 +178,7 @@ TEST(Animator, ACloneDrivesItsOwnBones) {
 
 TEST(Animator, ParametersPickTheVariantAndTheCycleOffset) {
   testing_support::TestWorld world;
-  Rig a = MakeBot(world, "A");
-  Rig b = MakeBot(world, "B");
-  a.animator->SetInteger("randomAnimationID", 2);
-  b.animator->SetInteger("randomAnimationID", 3);
-  a.animator->Play("Getting Up Slowly");
-  b.animator->Play("Getting Up Slowly");
+  auto [a, b] = GettingUpPlainAndMirrored(world, "A", "B");
   EXPECT_EQ(b.animator->GetInteger("randomAnimationID"), 3);
   world.RunFor(1);
   // Odd variants mirror the pose: the two bots' left thighs differ.
@@ -186,11 +194,7 @@ TEST(Animator, PosesEachBoneAsItsClipGivesItPlainAndMirrored) {
   // Past the blend, every bone of the rig is at its rest rotation turned by its own track of the clip (the
   // other side's track when the variant mirrors the pose), bit for bit; a bone the clip does not key rests.
   testing_support::TestWorld world;
-  Rig plain = MakeBot(world, "Plain");
-  Rig mirrored = MakeBot(world, "Mirrored");
-  plain.animator->SetInteger("randomAnimationID", 2);
-  mirrored.animator->SetInteger("randomAnimationID", 3);
-  for (Rig* r : {&plain, &mirrored}) r->animator->Play("Getting Up Slowly");
+  auto [plain, mirrored] = GettingUpPlainAndMirrored(world, "Plain", "Mirrored");
   world.RunFor(1);
   const AnimatorState* state = plain.animator->controller.FindState("Getting Up Slowly");
   ASSERT_NE(state, nullptr);
