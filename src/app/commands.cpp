@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/autopilot.h"
 #include "app/game_session.h"
 #include "app/input_script.h"
 #include "app/level_report.h"
 #include "app/picture_outputs.h"
+#include "app/scratch_folder.h"
 #include "app/soak_probe.h"
 #include "app/stop_signal.h"
 #include "app/trace.h"
@@ -93,7 +95,13 @@ int RunPlay(const Options& options, const char* executable) {
   return 0;
 }
 
-int RunReplay(const Options& options, const char* executable) {
+int RunReplay(const Options& given, const char* executable) {
+  // A replay starts from a fresh store unless it is given a data folder: the same scene, input and seed give the
+  // same trace on every machine and every time, and the player's settings and progress are neither read nor
+  // changed by it.
+  Options options = given;
+  std::optional<ScratchFolder> scratch;
+  if (options.dataDir.empty()) options.dataDir = scratch.emplace("replay").path().string();
   // The trace outlives the session, so the game's last steps can still be written.
   Trace trace(options.trace);
   if (!trace.ok()) {

@@ -1,34 +1,22 @@
 #include "app/survey.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 
 #include "app/autopilot.h"
 #include "app/level_trial.h"
+#include "app/scratch_folder.h"
 #include "app/throw_gesture.h"
 
 namespace app {
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kOutcomes = 4;
 constexpr float kWeakPull = 0.45f;  // a pull that launches, but half-heartedly
-
-// A data folder of the survey's own, so the trials neither read nor change the player's settings and progress.
-struct ScratchFolder {
-  fs::path path = fs::temp_directory_path() / ("slingshot-survey-" + std::to_string(::getpid()));
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
 
 struct LevelTally {
   std::array<int, kOutcomes> counts{};
@@ -50,10 +38,10 @@ struct LevelTally {
 }  // namespace
 
 int RunSurvey(const Options& options, const char* executable) {
-  ScratchFolder scratch;
+  ScratchFolder scratch("survey");  // the trials neither read nor change the player's settings and progress
   LevelTrial trial;
   trial.options = options;
-  trial.options.dataDir = scratch.path.string();
+  trial.options.dataDir = scratch.path().string();
   trial.executable = executable;
 
   std::string error;

@@ -13,9 +13,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   app::Options options = *parsed.options;
-  // The page's script packs the assets at /assets and mounts the browser's storage at /data.
+  // The page's script packs the assets at /assets and mounts the browser's storage at /data, where the game
+  // keeps the player's progress; a replay keeps to a scratch folder of its own unless it is given one.
   if (options.assetsDir.empty()) options.assetsDir = "/assets";
-  if (options.dataDir.empty()) options.dataDir = "/data";
+  if (options.dataDir.empty() && options.command != app::Command::Replay) options.dataDir = "/data";
   switch (options.command) {
     case app::Command::Replay: return app::RunReplay(options, argv[0]);
     case app::Command::Validate: return app::RunValidate(options, argv[0]);

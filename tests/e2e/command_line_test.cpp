@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -107,6 +108,31 @@ TEST(CommandLine, ReplayPrintsItsOutcomeLineWithTheBotsThatLanded) {
   EXPECT_EQ(traced.out.find("bots landed"), std::string::npos);
   ASSERT_FALSE(traced.Kind("outcome").empty());
   EXPECT_GT(traced.Kind("outcome")[0]["botsLanded"].get<int>(), 0);
+}
+
+TEST(CommandLine, AReplayWithoutADataFolderNeitherReadsNorChangesThePlayersProgress) {
+  testing_support::TempFolder folder;
+  const fs::path xdg = folder / "xdg";
+  const fs::path store = xdg / "slingshot" / "store.sqlite";
+  const char* before = std::getenv("XDG_DATA_HOME");
+  const std::string saved = before ? before : "";
+  setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  const std::string replay = "replay --scene " + testing_support::SceneFile("level02.json") + " --autopilot --seconds 20 --trace -";
+  // The player has progress of their own: level 2 cleared once.
+  ASSERT_EQ(RunGame(replay + " --data-dir " + (xdg / "slingshot").string()).status, 0);
+  ASSERT_TRUE(fs::exists(store));
+  const std::string progress = testing_support::ReadBytes(store);
+  const testing_support::Run first = RunGame(replay);
+  const testing_support::Run second = RunGame(replay);
+  const testing_support::Run fresh = RunGame(replay + " --data-dir " + (folder / "fresh").string());
+  if (before) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(first.status, 0);
+  EXPECT_FALSE(first.Kind("outcome").empty());
+  // Every run the same trace, that of a fresh store, and the player's store as it was.
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_EQ(first.out, fresh.out);
+  EXPECT_EQ(testing_support::ReadBytes(store), progress);
 }
 
 }  // namespace
