@@ -3,7 +3,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #if defined(__SSE2__)
@@ -69,6 +71,36 @@ Lanes Multiply(Lanes p, Lanes q) {
   const Lanes d = Shuffle<2, 0, 1, 2>(p) * Shuffle<1, 2, 0, 2>(q);
   return ((a + b) + c) - d;
 }
+
+// glm::dot of a quaternion with itself, (w * w + x * x) + (y * y + z * z), in every lane.
+Lanes SquaredLength(Lanes q) {
+  const Lanes squares = q * q;
+  const Lanes pairs = squares + Shuffle<3, 2, 1, 0>(squares);
+  return pairs + Shuffle<1, 0, 3, 2>(pairs);
+}
+
+// glm::inverse: the conjugate over the squared length.
+Lanes Inverse(Lanes q) { return q * Lanes{-1, -1, -1, 1} / SquaredLength(q); }
+
+// glm::normalize, the identity for a rotation of no length.
+Quat Normalized(const Quat& q) {
+  const Lanes l = Load(q);
+  const float length = std::sqrt(SquaredLength(l)[0]);
+  if (length <= 0) return Quat(1, 0, 0, 0);
+  Quat unit;
+  Store(unit, l * (1 / length));
+  return unit;
+}
+
+// A world point in the frame of a pose given by its position, the inverse of its rotation and its scale; a flat
+// scale counts as a tiny one.
+Lanes PointInPose(Lanes position, Lanes inverseRotation, Lanes scale, Lanes world) {
+  using Mask = int32_t __attribute__((vector_size(16)));
+  const Mask flat = scale == 0;
+  const Lanes safe = reinterpret_cast<Lanes>((reinterpret_cast<Mask>(Lanes{} + 1e-12f) & flat) |
+                                             (reinterpret_cast<Mask>(scale) & ~flat));
+  return Rotate(inverseRotation, world - position) / safe;
+}
 }  // namespace
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -77,7 +109,7 @@ void Transform::SetLocalPosition(const Vec3& p) {
   Invalidate();
 }
 
-void Transform::SetLocalRotation(const Quat& q) { SetNormalizedLocalRotation(glm::normalize(q)); }
+void Transform::SetLocalRotation(const Quat& q) { SetNormalizedLocalRotation(Normalized(q)); }
 
 void Transform::SetNormalizedLocalRotation(const Quat& normalized) {
   localRotation_ = normalized;
@@ -87,7 +119,7 @@ void Transform::SetNormalizedLocalRotation(const Quat& normalized) {
 
 void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
   localPosition_ = p;
-  SetNormalizedLocalRotation(glm::normalize(q));
+  SetNormalizedLocalRotation(Normalized(q));
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
@@ -147,18 +179,11 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
   return position() + rotation() * (lossyScale() * local);
 }
 
-namespace {
-// A world point in the frame of a pose given by its position, the inverse of its rotation and its scale.
-Vec3 PointInPose(const Vec3& position, const Quat& inverseRotation, const Vec3& scale, const Vec3& world) {
-  Vec3 d = inverseRotation * (world - position);
-  auto safe = [](float v) { return v == 0 ? 1e-12f : v; };
-  return {d.x / safe(scale.x), d.y / safe(scale.y), d.z / safe(scale.z)};
-}
-}  // namespace
-
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
   Refresh();
-  return PointInPose(worldPosition_, glm::inverse(worldRotation_), worldScale_, world);
+  Vec3 local;
+  Store(local, PointInPose(Load(worldPosition_), Inverse(Load(worldRotation_)), Load(worldScale_), Load(world)));
+  return local;
 }
 
 void Transform::SetPosition(const Vec3& p) {
@@ -177,8 +202,12 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   const Transform* par = parent();
   if (!par) return SetLocalPositionAndRotation(p, q);
   par->Refresh();
-  const Quat inverse = glm::inverse(par->worldRotation_);
-  SetLocalPositionAndRotation(PointInPose(par->worldPosition_, inverse, par->worldScale_, p), inverse * q);
+  const Lanes inverse = Inverse(Load(par->worldRotation_));
+  Vec3 localPosition;
+  Store(localPosition, PointInPose(Load(par->worldPosition_), inverse, Load(par->worldScale_), Load(p)));
+  Quat localRotation;
+  Store(localRotation, Multiply(inverse, Load(q)));
+  SetLocalPositionAndRotation(localPosition, localRotation);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
