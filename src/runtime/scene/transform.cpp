@@ -27,7 +27,7 @@ using Lanes = float __attribute__((vector_size(16)));
 
 #if defined(__SSE2__)
 Lanes Load(const Vec3& v) {
-  return _mm_movelh_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.x))), _mm_load_ss(&v.z));
+  return _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x)), _mm_load_ss(&v.z));
 }
 Lanes Load(const Quat& q) { return _mm_loadu_ps(&q.x); }
 void Store(Vec3& v, Lanes l) {
