@@ -186,11 +186,13 @@ TEST(Transform, WorldAndWrittenPosesKeepTheBitsOfGlmsFormulas) {
     for (int k = 0; k < 3; ++k) d[k] /= ps[k] == 0 ? 1e-12f : ps[k];
     EXPECT_TRUE(sameBits(written->transform.localPosition(), d)) << i;
     EXPECT_TRUE(sameBits(written->transform.localRotation(), glm::normalize(inverse * q))) << i;
-    EXPECT_TRUE(sameBits(c.InverseTransformPoint(p), [&] {
-      Vec3 e = glm::inverse(c.rotation()) * (p - c.position());
-      for (int k = 0; k < 3; ++k) e[k] /= c.lossyScale()[k] == 0 ? 1e-12f : c.lossyScale()[k];
-      return e;
-    }())) << i;
+    EXPECT_TRUE(sameBits(c.InverseTransformPoint(p),
+                         [&] {
+                           Vec3 e = glm::inverse(c.rotation()) * (p - c.position());
+                           for (int k = 0; k < 3; ++k) e[k] /= c.lossyScale()[k] == 0 ? 1e-12f : c.lossyScale()[k];
+                           return e;
+                         }()))
+        << i;
   }
   // A rotation of no length is set as none.
   written->transform.SetLocalRotation(Quat(0, 0, 0, 0));
