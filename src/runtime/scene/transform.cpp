@@ -35,11 +35,17 @@ void Store(Vec3& v, Lanes l) {
   _mm_store_ss(&v.z, _mm_movehl_ps(l, l));
 }
 void Store(Quat& q, Lanes l) { _mm_storeu_ps(&q.x, l); }
+// A vector that another float of the same pose follows: one load, whose fourth lane (that float) goes unused; and
+// one store, whose fourth lane lands on that float, to be written after.
+Lanes LoadFollowed(const Vec3& v) { return _mm_loadu_ps(&v.x); }
+void StoreFollowed(Vec3& v, Lanes l) { _mm_storeu_ps(&v.x, l); }
 #else
 Lanes Load(const Vec3& v) { return Lanes{v.x, v.y, v.z, 0}; }
 Lanes Load(const Quat& q) { return Lanes{q.x, q.y, q.z, q.w}; }
 void Store(Vec3& v, Lanes l) { v = {l[0], l[1], l[2]}; }
 void Store(Quat& q, Lanes l) { std::memcpy(&q, &l, sizeof q); }
+Lanes LoadFollowed(const Vec3& v) { return Load(v); }
+void StoreFollowed(Vec3& v, Lanes l) { Store(v, l); }
 #endif
 static_assert(sizeof(Quat) == 4 * sizeof(float) && offsetof(Quat, x) == 0 && offsetof(Quat, w) == 3 * sizeof(float),
               "a rotation is stored x, y, z, w");
@@ -143,11 +149,16 @@ void Transform::Recompute() const {
     worldVersion_ = localVersion_;
   } else {
     p->Refresh();
+    // The local position and scale and the world position are each followed by another float of the pose.
+    static_assert(offsetof(Transform, localRotation_) == offsetof(Transform, localPosition_) + sizeof(Vec3) &&
+                  offsetof(Transform, worldPosition_) == offsetof(Transform, localScale_) + sizeof(Vec3) &&
+                  offsetof(Transform, worldRotation_) == offsetof(Transform, worldPosition_) + sizeof(Vec3));
     const Lanes rotation = Load(p->worldRotation_);
     const Lanes scale = Load(p->worldScale_);
-    Store(worldPosition_, Load(p->worldPosition_) + Rotate(rotation, scale * Load(localPosition_)));
+    StoreFollowed(worldPosition_,
+                  LoadFollowed(p->worldPosition_) + Rotate(rotation, scale * LoadFollowed(localPosition_)));
     Store(worldRotation_, Multiply(rotation, Load(localRotation_)));
-    Store(worldScale_, scale * Load(localScale_));
+    Store(worldScale_, scale * LoadFollowed(localScale_));
     worldVersion_ = std::max(localVersion_, p->worldVersion_);
   }
   worldStale_ = false;
