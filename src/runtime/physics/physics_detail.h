@@ -1,6 +1,9 @@
 #pragma once
 // Private to the physics module: the Bullet objects behind bodies, colliders and joints.
 #include <btBulletDynamicsCommon.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +27,43 @@ inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(
 // World pose of a transform with a local offset scaled by the object's scale.
 btTransform WorldPose(const Transform& t, const Vec3& localOffset);
 // World pose of a transform: the bodies' poses, every step.
-inline btTransform WorldPose(const Transform& t) { return ToBt(t.position(), t.rotation()); }
+inline btTransform WorldPose(const Transform& t) {
+#if defined(__SSE2__)
+  // Bullet's matrix of the rotation (btMatrix3x3::setRotation) worked out four lanes at a time: each entry gets the
+  // very operations Bullet gives it (IEEE arithmetic is exact lane by lane), in fewer instructions; every moved
+  // kinematic bone is turned into a matrix each step.
+  const Quat r = t.rotation();
+  const Vec3 p = t.position();
+  const float s = 2.f / (((r.x * r.x + r.y * r.y) + r.z * r.z) + r.w * r.w);
+  const __m128 q = _mm_loadu_ps(&r.x);
+  const __m128 scaled = _mm_mul_ps(q, _mm_set1_ps(s));  // xs, ys, zs
+  const __m128 squares = _mm_mul_ps(q, scaled);         // xx, yy, zz
+  // The diagonal, lanes (1 - (xx + zz), 1 - (xx + yy), 1 - (yy + zz)): the matrix's 1, 2 and 0.
+  const __m128 diagonal =
+      _mm_sub_ps(_mm_set1_ps(1.f), _mm_add_ps(_mm_shuffle_ps(squares, squares, _MM_SHUFFLE(0, 1, 0, 0)),
+                                              _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(0, 2, 1, 2))));
+  // (xy, xz, yz) with (wz, wy, wx): their sums and differences are the entries off the diagonal.
+  const __m128 products = _mm_mul_ps(_mm_shuffle_ps(q, q, _MM_SHUFFLE(0, 1, 0, 0)),
+                                     _mm_shuffle_ps(scaled, scaled, _MM_SHUFFLE(0, 2, 2, 1)));
+  const __m128 turns = _mm_mul_ps(_mm_shuffle_ps(q, q, _MM_SHUFFLE(3, 3, 3, 3)),
+                                  _mm_shuffle_ps(scaled, scaled, _MM_SHUFFLE(0, 0, 1, 2)));
+  const __m128 plus = _mm_add_ps(products, turns);   // xy + wz, xz + wy, yz + wx
+  const __m128 minus = _mm_sub_ps(products, turns);  // xy - wz, xz - wy, yz - wx
+  const __m128 zero = _mm_setzero_ps();
+  const auto pick = [](__m128 a, __m128 b) { return _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)); };
+  btTransform pose;
+  _mm_storeu_ps(&pose.getBasis()[0][0], pick(_mm_shuffle_ps(diagonal, minus, _MM_SHUFFLE(0, 0, 2, 2)),
+                                             _mm_shuffle_ps(plus, zero, _MM_SHUFFLE(0, 0, 1, 1))));
+  _mm_storeu_ps(&pose.getBasis()[1][0], pick(_mm_shuffle_ps(plus, diagonal, _MM_SHUFFLE(0, 0, 0, 0)),
+                                             _mm_shuffle_ps(minus, zero, _MM_SHUFFLE(0, 0, 2, 2))));
+  _mm_storeu_ps(&pose.getBasis()[2][0], pick(_mm_shuffle_ps(minus, plus, _MM_SHUFFLE(2, 2, 1, 1)),
+                                             _mm_shuffle_ps(diagonal, zero, _MM_SHUFFLE(0, 0, 1, 1))));
+  pose.getOrigin().setValue(p.x, p.y, p.z);
+  return pose;
+#else
+  return ToBt(t.position(), t.rotation());
+#endif
+}
 
 enum class ObjectKind : uint8_t { Body, StaticCollider, BodyTrigger };
 

@@ -1,7 +1,9 @@
 // How bodies move: gravity, forces in their four modes, drag, kinematic switching, placement and sleep.
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "physics_fixture.h"
 
@@ -182,6 +184,38 @@ TEST(RigidBodyMotion, KinematicBodyFollowsItsTransformAndDynamicStartsFromThere)
   EXPECT_NEAR(p.x, 2, 1e-5f);
   EXPECT_NEAR(p.z, -2 + 3 * kStep, 1e-4f);
   EXPECT_LT(p.y, 5);
+}
+
+TEST(RigidBodyMotion, AKinematicBodyIsPushedWithBulletsOwnMatrixOfItsPoseBitForBit) {
+  // The push works out the matrix of each moved pose four lanes at a time; every entry must be the one Bullet's
+  // own btTransform(rotation, position) gives. Random poses under a turned parent, so the rotations pushed are
+  // not quite of unit length.
+  testing_support::TestWorld world;
+  Scene s{world};
+  rt::SceneObject* parent = s.Object("Rig", Vec3(1, 2, 3));
+  parent->transform.SetLocalRotation(rt::Euler(10, 20, 30));
+  rt::RigidBody* rb = s.Box("Bone", Vec3(0, 5, 0), Vec3(1), 1, parent);
+  rb->SetKinematic(true);
+  s.Steps(1);
+  const btDiscreteDynamicsWorld* bullet = rt::PhysicsWorld::Get().bulletWorld();
+  ASSERT_TRUE(bullet);
+  ASSERT_EQ(bullet->getNumCollisionObjects(), 1);
+  uint32_t seed = 7;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return -180 + 360 * static_cast<float>(seed >> 8) / 16777216.f;
+  };
+  for (int i = 0; i < 300; ++i) {
+    rb->transform().SetLocalPositionAndRotation(Vec3(next(), next(), next()) * 0.1f, rt::Euler(next(), next(), next()));
+    s.Steps(1);
+    const rt::Quat q = rb->transform().rotation();
+    const Vec3 p = rb->transform().position();
+    const btTransform expected(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+    const btTransform& pushed = bullet->getCollisionObjectArray()[0]->getWorldTransform();
+    for (int r = 0; r < 3; ++r)
+      EXPECT_EQ(std::memcmp(&pushed.getBasis()[r], &expected.getBasis()[r], sizeof(btVector3)), 0) << i << " row " << r;
+    EXPECT_EQ(std::memcmp(&pushed.getOrigin(), &expected.getOrigin(), sizeof(btVector3)), 0) << i;
+  }
 }
 
 TEST(RigidBodyMotion, VelocitySetWhileKinematicIsKeptForTheSwitch) {

@@ -147,6 +147,58 @@ TEST(Transform, SettingTheWorldPoseInOneCallKeepsTheBitsOfSettingPositionThenRot
   }
 }
 
+TEST(Transform, WorldAndWrittenPosesKeepTheBitsOfGlmsFormulas) {
+  // Poses are worked out four lanes at a time; each lane must get the very operations glm gives its component.
+  // Random poses, rotations not of unit length among them, and scales that are negative or flat on an axis.
+  const auto sameBits = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  uint32_t seed = 12345;
+  const auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.f;
+  };
+  const auto vec = [&](float lo, float hi) { return Vec3(next(lo, hi), next(lo, hi), next(lo, hi)); };
+  const auto quat = [&] { return Quat(next(-1.5f, 1.5f), next(-1.5f, 1.5f), next(-1.5f, 1.5f), next(-1.5f, 1.5f)); };
+  testing_support::TestWorld world;
+  SceneObject* parent = world.Object("parent");
+  SceneObject* child = world.Object("child", parent);
+  SceneObject* written = world.Object("written", parent);
+  for (int i = 0; i < 500; ++i) {
+    Vec3 parentScale = vec(-3, 3);
+    if (i % 5 == 0) parentScale[i % 3] = 0;
+    parent->transform.SetLocalPosition(vec(-50, 50));
+    parent->transform.SetLocalRotation(quat());
+    parent->transform.SetLocalScale(parentScale);
+    child->transform.SetLocalPosition(vec(-10, 10));
+    child->transform.SetLocalRotation(quat());
+    child->transform.SetLocalScale(vec(-2, 2));
+    const Vec3 pp = parent->transform.localPosition(), ps = parent->transform.localScale();
+    const Quat pr = parent->transform.localRotation();
+    const Transform& c = child->transform;
+    EXPECT_TRUE(sameBits(c.position(), pp + pr * (ps * c.localPosition()))) << i;
+    EXPECT_TRUE(sameBits(c.rotation(), pr * c.localRotation())) << i;
+    EXPECT_TRUE(sameBits(c.lossyScale(), ps * c.localScale())) << i;
+
+    const Vec3 p = vec(-60, 60);
+    const Quat q = quat();
+    written->transform.SetPositionAndRotation(p, q);
+    const Quat inverse = glm::inverse(pr);
+    Vec3 d = inverse * (p - pp);
+    for (int k = 0; k < 3; ++k) d[k] /= ps[k] == 0 ? 1e-12f : ps[k];
+    EXPECT_TRUE(sameBits(written->transform.localPosition(), d)) << i;
+    EXPECT_TRUE(sameBits(written->transform.localRotation(), glm::normalize(inverse * q))) << i;
+    EXPECT_TRUE(sameBits(c.InverseTransformPoint(p),
+                         [&] {
+                           Vec3 e = glm::inverse(c.rotation()) * (p - c.position());
+                           for (int k = 0; k < 3; ++k) e[k] /= c.lossyScale()[k] == 0 ? 1e-12f : c.lossyScale()[k];
+                           return e;
+                         }()))
+        << i;
+  }
+  // A rotation of no length is set as none.
+  written->transform.SetLocalRotation(Quat(0, 0, 0, 0));
+  EXPECT_TRUE(sameBits(written->transform.localRotation(), Quat(1, 0, 0, 0)));
+}
+
 TEST(Transform, AReparentThatWouldMakeACycleKeepsTheParentAndSaysSo) {
   testing_support::TestWorld world;
   SceneObject* top = world.Object("top");
