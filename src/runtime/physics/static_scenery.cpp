@@ -33,25 +33,37 @@ void StaticScenery::Sync(const btCollisionWorld& world, uint64_t revision) {
     }
 }
 
-void StaticScenery::Widen(const btVector3& castMin, const btVector3& castMax) {
+const std::vector<StaticScenery::Widened>& StaticScenery::WidenedBy(const btVector3& castMin,
+                                                                    const btVector3& castMax) {
+  if (widenedValid_ && std::memcmp(castMin.m_floats, castMin_, sizeof castMin_) == 0 &&
+      std::memcmp(castMax.m_floats, castMax_, sizeof castMax_) == 0)
+    return widened_;
   std::copy(castMin.m_floats, castMin.m_floats + 3, castMin_);
   std::copy(castMax.m_floats, castMax.m_floats + 3, castMax_);
   widenedValid_ = true;
   widened_.clear();
   for (const Entry& e : entries_) widened_.push_back({{e.min - castMax, e.max - castMin}, e.proxy});
+  return widened_;
+}
+
+bool StaticScenery::AnyBoxNear(const btVector3& from, const btVector3& to, const btVector3& castMin,
+                               const btVector3& castMax) {
+  btVector3 lowest = from, highest = from;
+  lowest.setMin(to);
+  highest.setMax(to);
+  for (const Widened& w : WidenedBy(castMin, castMax))
+    if (TestAabbAgainstAabb2(lowest, highest, w.bounds[0], w.bounds[1])) return true;
+  return false;
 }
 
 void StaticScenery::WalkSegment(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray,
                                 const btVector3& castMin, const btVector3& castMax) {
-  if (!widenedValid_ || std::memcmp(castMin.m_floats, castMin_, sizeof castMin_) != 0 ||
-      std::memcmp(castMax.m_floats, castMax_, sizeof castMax_) != 0)
-    Widen(castMin, castMax);
   // Most boxes lie wholly to one side of the segment: the box round the segment turns them away before the slab
   // test, which they would fail too.
   btVector3 lowest = from, highest = from;
   lowest.setMin(to);
   highest.setMax(to);
-  for (const Widened& w : widened_) {
+  for (const Widened& w : WidenedBy(castMin, castMax)) {
     if (!TestAabbAgainstAabb2(lowest, highest, w.bounds[0], w.bounds[1])) continue;
     btScalar tmin = 1;
     if (btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, w.bounds, tmin, 0, ray.m_lambda_max))

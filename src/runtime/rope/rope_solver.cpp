@@ -24,6 +24,7 @@ void RopeSolver::OnEnable() { Tie(); }
 
 void RopeSolver::OnDisable() {
   ropes_.clear();
+  groups_.clear();
   tied_ = false;
 }
 
@@ -56,8 +57,30 @@ void RopeSolver::Tie() {
     r.length = d.length > 0 ? d.length : Distance(r.startPin, r.endPin);
     for (int p = 0; p <= segments; ++p)
       r.points.push_back(Lerp(r.startPin, r.endPin, static_cast<float>(p) / static_cast<float>(segments)));
-    r.previous = r.points;
     ropes_.push_back(std::move(r));
+  }
+  // Ropes of one point count go through the steps together, up to four at a time, in the order they were tied.
+  groups_.clear();
+  std::vector<uint8_t> grouped(ropes_.size(), 0);
+  for (size_t first = 0; first < ropes_.size(); ++first) {
+    if (grouped[first]) continue;
+    const size_t n = ropes_[first].points.size();
+    rope_detail::RopeGroup& g = groups_.emplace_back();
+    for (size_t j = first; j < ropes_.size() && g.count < 4; ++j)
+      if (!grouped[j] && ropes_[j].points.size() == n) {
+        grouped[j] = 1;
+        g.ropes[g.count++] = j;
+      }
+    g.points.resize(n);
+    for (size_t l = 0; l < 4; ++l) {
+      const Rope& r = ropes_[g.ropes[l < g.count ? l : 0]];
+      for (size_t i = 0; i < n; ++i) {
+        g.points[i].x[l] = r.points[i].x;
+        g.points[i].y[l] = r.points[i].y;
+        g.points[i].z[l] = r.points[i].z;
+      }
+    }
+    g.previous = g.points;
   }
 }
 
@@ -77,10 +100,10 @@ void RopeSolver::Detach(const RopeCollider& collider) {
 
 namespace {
 
-// Four floats worked on together: one rope a lane. Each lane gets the very operations, in the same order, that its
-// rope alone would get (IEEE arithmetic is exact lane by lane), so ropes solved side by side come out bit for bit
-// as one by one.
-using Lanes = float __attribute__((vector_size(16)));
+// Each lane gets the very operations, in the same order, that its rope alone would get (IEEE arithmetic is exact
+// lane by lane), so ropes solved side by side come out bit for bit as one by one.
+using rope_detail::LanePoint;
+using rope_detail::Lanes;
 using LaneMask = int32_t __attribute__((vector_size(16)));
 constexpr size_t kLanes = 4;
 
@@ -107,11 +130,6 @@ int Bits(LaneMask mask) {
 #endif
 }
 constexpr int kEveryLane = (1 << kLanes) - 1;
-
-// One point of every lane's rope.
-struct LanePoint {
-  Lanes x, y, z;
-};
 
 // Moves `p` by `c` (`kAway`: by -c) in the lanes `move` marks (its bits `bits`); the other lanes keep their point.
 template <bool kAway>
@@ -163,12 +181,7 @@ void Passes(LanePoint* points, size_t n, Lanes segment, LaneMask startHeld, Lane
   }
 }
 
-// Kept from step to step, so the passes allocate nothing once the ropes are tied; only ever used inside one Step.
-struct PassScratch {
-  std::vector<LanePoint> points;
-  std::vector<uint8_t> grouped;
-};
-thread_local PassScratch scratch;
+Lanes Splat(float v) { return Lanes{v, v, v, v}; }
 
 }  // namespace
 
@@ -180,47 +193,44 @@ void RopeSolver::Step(float dt) {
     const RopeDesc& d = ropeDescs[static_cast<size_t>(r.desc)];
     if (!r.startFree) EndPosition(d.start, r.startPin);
     if (!r.endFree) EndPosition(d.end, r.endPin);
-    const size_t n = r.points.size();
-    for (size_t i = 0; i < n; ++i) {
-      const Vec3 p = r.points[i];
-      r.points[i] = p + (p - r.previous[i]) * damping + fall;
-      r.previous[i] = p;
-    }
-    if (!r.startFree) r.points.front() = r.startPin;
-    if (!r.endFree) r.points.back() = r.endPin;
   }
-  // Ropes of one point count go through the passes together, up to four at a time.
-  std::vector<uint8_t>& grouped = scratch.grouped;
-  std::vector<LanePoint>& lanes = scratch.points;
-  grouped.assign(ropes_.size(), 0);
-  for (size_t first = 0; first < ropes_.size(); ++first) {
-    if (grouped[first]) continue;
-    const size_t n = ropes_[first].points.size();
-    Rope* group[kLanes] = {};
-    size_t count = 0;
-    for (size_t j = first; j < ropes_.size() && count < kLanes; ++j)
-      if (!grouped[j] && ropes_[j].points.size() == n) {
-        grouped[j] = 1;
-        group[count++] = &ropes_[j];
-      }
-    // Lanes without a rope of their own repeat the first one's, so that every lane pulls where it pulls.
-    lanes.resize(n);
+  const Lanes keep = Splat(damping), fallX = Splat(fall.x), fallY = Splat(fall.y), fallZ = Splat(fall.z);
+  for (rope_detail::RopeGroup& g : groups_) {
+    const size_t n = g.points.size();
+    LanePoint* points = g.points.data();
+    LanePoint* previous = g.previous.data();
+    // Each point goes on by its last move, damped, and falls.
+    for (size_t i = 0; i < n; ++i) {
+      const LanePoint p = points[i];
+      const LanePoint q = previous[i];
+      points[i] = {p.x + (p.x - q.x) * keep + fallX, p.y + (p.y - q.y) * keep + fallY,
+                   p.z + (p.z - q.z) * keep + fallZ};
+      previous[i] = p;
+    }
     Lanes segment;
     LaneMask startHeld, endHeld;
     for (size_t l = 0; l < kLanes; ++l) {
-      const Rope& r = *group[l < count ? l : 0];
+      const Rope& r = ropes_[g.ropes[l < g.count ? l : 0]];
       segment[l] = r.length / static_cast<float>(n - 1);
       startHeld[l] = r.startFree ? 0 : -1;
       endHeld[l] = r.endFree ? 0 : -1;
-      for (size_t i = 0; i < n; ++i) {
-        lanes[i].x[l] = r.points[i].x;
-        lanes[i].y[l] = r.points[i].y;
-        lanes[i].z[l] = r.points[i].z;
+      // A held end sits on its pin.
+      if (!r.startFree) {
+        points[0].x[l] = r.startPin.x;
+        points[0].y[l] = r.startPin.y;
+        points[0].z[l] = r.startPin.z;
+      }
+      if (!r.endFree) {
+        points[n - 1].x[l] = r.endPin.x;
+        points[n - 1].y[l] = r.endPin.y;
+        points[n - 1].z[l] = r.endPin.z;
       }
     }
-    Passes(lanes.data(), n, segment, startHeld, endHeld, iterations);
-    for (size_t l = 0; l < count; ++l)
-      for (size_t i = 0; i < n; ++i) group[l]->points[i] = Vec3(lanes[i].x[l], lanes[i].y[l], lanes[i].z[l]);
+    Passes(points, n, segment, startHeld, endHeld, iterations);
+    for (size_t l = 0; l < g.count; ++l) {
+      Vec3* out = ropes_[g.ropes[l]].points.data();
+      for (size_t i = 0; i < n; ++i) out[i] = Vec3(points[i].x[l], points[i].y[l], points[i].z[l]);
+    }
   }
 }
 

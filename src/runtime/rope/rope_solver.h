@@ -29,13 +29,28 @@ struct RopeDesc {
 struct Rope {
   int desc = 0;              // index into the solver's ropeDescs
   std::vector<Vec3> points;  // start to end, world positions
-  std::vector<Vec3> previous;
   float length = 0;
   bool startFree = false;  // cut: the end hangs
   bool endFree = false;
   Vec3 startPin{0, 0, 0};  // where each held end was last put
   Vec3 endPin{0, 0, 0};
 };
+
+namespace rope_detail {
+// Four floats worked on together: one rope a lane (GCC's and Clang's vector types).
+using Lanes = float __attribute__((vector_size(16)));
+// One point of every lane's rope.
+struct LanePoint {
+  Lanes x, y, z;
+};
+// Up to four ropes of one point count, solved side by side. Their points stay laid out lane by lane from step to
+// step, with the places they had a step before; lanes without a rope of their own repeat the first one's.
+struct RopeGroup {
+  size_t ropes[4] = {};  // indices into the solver's ropes
+  size_t count = 0;
+  std::vector<LanePoint> points, previous;
+};
+}  // namespace rope_detail
 
 class RopeSolver : public Component {
  public:
@@ -61,6 +76,7 @@ class RopeSolver : public Component {
   void Tie();
   bool EndPosition(const Ref<SceneObject>& anchor, Vec3& pin) const;
   std::vector<Rope> ropes_;
+  std::vector<rope_detail::RopeGroup> groups_;
   bool tied_ = false;
 };
 
