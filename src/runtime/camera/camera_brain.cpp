@@ -69,10 +69,11 @@ float CameraBrain::BlendWeight(float t) const {
 }
 
 void CameraBrain::ManualUpdate(float dt) {
-  VirtualCamera::NoticePriorityChanges();
+  // One walk: every camera is stamped for a change of priority before it is ranked, and its update reads no stamp.
   VirtualCamera* best = nullptr;
   for (const Ref<VirtualCamera>& live : VirtualCamera::Live()) {
     VirtualCamera* camera = live.get();
+    camera->NoticePriorityChange();
     if (!camera->isActiveAndEnabled()) continue;
     camera->UpdateCameraState(dt);
     if (!best || VirtualCamera::Outranks(*camera, *best)) best = camera;

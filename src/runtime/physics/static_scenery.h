@@ -51,6 +51,14 @@ class StaticScenery {
   };
   // The widened boxes for the moving shape's box `castMin`..`castMax`, made again when it changes.
   const std::vector<Widened>& WidenedBy(const btVector3& castMin, const btVector3& castMax);
+  // The same boxes four at a time, axis by axis, for AnyBoxNear's test of all of them together; `real` marks the
+  // lanes that hold a box.
+  using Lanes = float __attribute__((vector_size(16)));
+  using LaneMask = int32_t __attribute__((vector_size(16)));
+  struct FourBoxes {
+    Lanes min[3], max[3];
+    LaneMask real;
+  };
 
   struct StartTouch {
     Vec3 origin;
@@ -61,6 +69,7 @@ class StaticScenery {
 
   std::vector<Entry> entries_;
   std::vector<Widened> widened_;  // by castMin_..castMax_, when widenedValid_
+  std::vector<FourBoxes> widenedFours_;  // the same
   float castMin_[3] = {}, castMax_[3] = {};
   bool widenedValid_ = false;
   std::array<StartTouch, 16> touches_;
