@@ -88,9 +88,9 @@ bool VirtualCamera::ReadsAsKept(const SceneObject* followTarget, const SceneObje
          SameBits(kept_.damping, damping) && SameBits(kept_.aimDamping, aimDamping) && SameBits(kept_.dt, dt);
 }
 
-void VirtualCamera::UpdateCameraState(float dt) {
-  const std::int64_t frame = Time::frameCount();
-  if (updatedFrame_ == frame) return;
+void VirtualCamera::UpdateCameraState(float dt) { UpdateCameraState(dt, Time::frameCount()); }
+
+void VirtualCamera::Advance(float dt, std::int64_t frame) {
   updatedFrame_ = frame;
   Transform& t = transform();
   SceneObject* followTarget = follow.get();

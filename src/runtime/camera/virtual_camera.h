@@ -45,11 +45,16 @@ class VirtualCamera : public Component {
   static const std::vector<Ref<VirtualCamera>>& Live();
 
  private:
-  // The brain stamps a camera whose priority changed since its last look, as it walks the live list.
+  // The brain stamps a camera whose priority changed since its last look, as it walks the live list, and updates
+  // it for the frame it reads once.
   friend class CameraBrain;
   void NoticePriorityChange() {
     if (priority != seenPriority_) Stamp();
   }
+  void UpdateCameraState(float dt, std::int64_t frame) {
+    if (updatedFrame_ != frame) Advance(dt, frame);
+  }
+  void Advance(float dt, std::int64_t frame);
   void Stamp();
 
   std::uint64_t stamp_ = 0;
