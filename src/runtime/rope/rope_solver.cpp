@@ -74,6 +74,7 @@ void RopeSolver::Tie() {
     g.points.resize(n);
     for (size_t l = 0; l < 4; ++l) {
       const Rope& r = ropes_[g.ropes[l < g.count ? l : 0]];
+      g.segment[l] = r.length / static_cast<float>(n - 1);
       for (size_t i = 0; i < n; ++i) {
         g.points[i].x[l] = r.points[i].x;
         g.points[i].y[l] = r.points[i].y;
@@ -82,11 +83,22 @@ void RopeSolver::Tie() {
     }
     g.previous = g.points;
   }
+  NoteHeldEnds();
+}
+
+void RopeSolver::NoteHeldEnds() {
+  for (rope_detail::RopeGroup& g : groups_)
+    for (size_t l = 0; l < 4; ++l) {
+      const Rope& r = ropes_[g.ropes[l < g.count ? l : 0]];
+      g.startHeld[l] = r.startFree ? 0 : -1;
+      g.endHeld[l] = r.endFree ? 0 : -1;
+    }
 }
 
 void RopeSolver::Cut(int index, RopeEnd end) {
   for (auto& r : ropes_)
     if (r.desc == index) (end == RopeEnd::Start ? r.startFree : r.endFree) = true;
+  NoteHeldEnds();
 }
 
 void RopeSolver::Detach(const RopeCollider& collider) {
@@ -96,15 +108,16 @@ void RopeSolver::Detach(const RopeCollider& collider) {
     if (d.start.get() == o) r.startFree = true;
     if (d.end.get() == o) r.endFree = true;
   }
+  NoteHeldEnds();
 }
 
 namespace {
 
 // Each lane gets the very operations, in the same order, that its rope alone would get (IEEE arithmetic is exact
 // lane by lane), so ropes solved side by side come out bit for bit as one by one.
+using rope_detail::LaneMask;
 using rope_detail::LanePoint;
 using rope_detail::Lanes;
-using LaneMask = int32_t __attribute__((vector_size(16)));
 constexpr size_t kLanes = 4;
 
 Lanes Sqrt(Lanes v) {
@@ -144,13 +157,17 @@ template <bool kAway>
 }
 
 // Pulls the points `a` and `b` of each lane back to within `segment` of each other; `heldA` and `heldB` mark the
-// lanes whose point does not move (a held end). Returns the lanes that pulled.
+// lanes whose point does not move (a held end). Returns the lanes that pulled. `kSegmentsAtLeastZero`: no lane's
+// segment is below zero or a NaN, so a distance not above zero is within the segment too.
+template <bool kSegmentsAtLeastZero>
 [[gnu::always_inline]] inline int Pull(LanePoint& a, LanePoint& b, Lanes segment, LaneMask heldA, LaneMask heldB) {
   const Lanes zero = {0, 0, 0, 0}, half = {0.5f, 0.5f, 0.5f, 0.5f};
   const Lanes dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
   const Lanes dist = Sqrt(dx * dx + dy * dy + dz * dz);
-  // Not within the segment's length (a NaN is not either), and one of the two ends free to move.
-  const LaneMask pulls = ~(dist <= segment) & ~(dist <= zero) & ~(heldA & heldB);
+  // Not within the segment's length (a NaN is not either), not at the very place, and one of the two ends free
+  // to move.
+  const LaneMask within = kSegmentsAtLeastZero ? (dist <= segment) : (dist <= segment) | (dist <= zero);
+  const LaneMask pulls = ~within & ~(heldA & heldB);
   const int pulling = Bits(pulls);
   if (pulling == 0) return 0;
   // A free point takes the whole correction from a held neighbour, half of it from a free one.
@@ -166,16 +183,18 @@ template <bool kAway>
 // The constraint passes over up to four ropes of `n` points each, laid out point by point in `points`. A rope
 // resists stretching only; slack may bunch up. A held end sits on its pin through every pass (the passes never
 // move it), and a pass that moves no point leaves the next ones nothing to do.
+template <bool kSegmentsAtLeastZero>
 void Passes(LanePoint* points, size_t n, Lanes segment, LaneMask startHeld, LaneMask endHeld, int iterations) {
   const LaneMask none = {0, 0, 0, 0};
   for (int it = 0; it < iterations; ++it) {
     int moved;
     if (n == 2) {
-      moved = Pull(points[0], points[1], segment, startHeld, endHeld);
+      moved = Pull<kSegmentsAtLeastZero>(points[0], points[1], segment, startHeld, endHeld);
     } else {
-      moved = Pull(points[0], points[1], segment, startHeld, none);
-      for (size_t i = 1; i + 2 < n; ++i) moved |= Pull(points[i], points[i + 1], segment, none, none);
-      moved |= Pull(points[n - 2], points[n - 1], segment, none, endHeld);
+      moved = Pull<kSegmentsAtLeastZero>(points[0], points[1], segment, startHeld, none);
+      for (size_t i = 1; i + 2 < n; ++i)
+        moved |= Pull<kSegmentsAtLeastZero>(points[i], points[i + 1], segment, none, none);
+      moved |= Pull<kSegmentsAtLeastZero>(points[n - 2], points[n - 1], segment, none, endHeld);
     }
     if (moved == 0) break;
   }
@@ -207,13 +226,8 @@ void RopeSolver::Step(float dt) {
                    p.z + (p.z - q.z) * keep + fallZ};
       previous[i] = p;
     }
-    Lanes segment;
-    LaneMask startHeld, endHeld;
     for (size_t l = 0; l < kLanes; ++l) {
       const Rope& r = ropes_[g.ropes[l < g.count ? l : 0]];
-      segment[l] = r.length / static_cast<float>(n - 1);
-      startHeld[l] = r.startFree ? 0 : -1;
-      endHeld[l] = r.endFree ? 0 : -1;
       // A held end sits on its pin.
       if (!r.startFree) {
         points[0].x[l] = r.startPin.x;
@@ -226,7 +240,11 @@ void RopeSolver::Step(float dt) {
         points[n - 1].z[l] = r.endPin.z;
       }
     }
-    Passes(points, n, segment, startHeld, endHeld, iterations);
+    const Lanes zero = {0, 0, 0, 0};
+    if (Bits(g.segment >= zero) == kEveryLane)
+      Passes<true>(points, n, g.segment, g.startHeld, g.endHeld, iterations);
+    else
+      Passes<false>(points, n, g.segment, g.startHeld, g.endHeld, iterations);
     for (size_t l = 0; l < g.count; ++l) {
       Vec3* out = ropes_[g.ropes[l]].points.data();
       for (size_t i = 0; i < n; ++i) out[i] = Vec3(points[i].x[l], points[i].y[l], points[i].z[l]);

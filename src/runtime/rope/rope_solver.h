@@ -7,6 +7,7 @@
 // enabled and stays where it was left once the collider is switched off; an object without one is a
 // fixed transform that the end follows. A cut end hangs free.
 // Deactivating (or disabling) the solver removes its ropes; enabling it again ties them afresh.
+#include <cstdint>
 #include <vector>
 
 #include "runtime/assets/field_codec.h"
@@ -39,6 +40,7 @@ struct Rope {
 namespace rope_detail {
 // Four floats worked on together: one rope a lane (GCC's and Clang's vector types).
 using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
 // One point of every lane's rope.
 struct LanePoint {
   Lanes x, y, z;
@@ -49,6 +51,8 @@ struct RopeGroup {
   size_t ropes[4] = {};  // indices into the solver's ropes
   size_t count = 0;
   std::vector<LanePoint> points, previous;
+  Lanes segment{};                  // each rope's length over its segments
+  LaneMask startHeld{}, endHeld{};  // the lanes whose end is held, as the ropes' ends were last cut
 };
 }  // namespace rope_detail
 
@@ -74,6 +78,7 @@ class RopeSolver : public Component {
 
  private:
   void Tie();
+  void NoteHeldEnds();  // after an end is cut or let go
   bool EndPosition(const Ref<SceneObject>& anchor, Vec3& pin) const;
   std::vector<Rope> ropes_;
   std::vector<rope_detail::RopeGroup> groups_;
