@@ -12,19 +12,27 @@ void CameraClearance::LateWork(float dt) {
   const auto& live = rt::VirtualCamera::Live();
   // Cameras that are gone take their sweeps with them.
   std::erase_if(sweeps_, [](const Sweep& s) { return !s.camera; });
+  size_t next = 0;
   for (const rt::Ref<rt::VirtualCamera>& ref : live) {
     rt::VirtualCamera* camera = ref.get();
     if (!camera->isActiveAndEnabled() || !camera->lookAt) continue;
     camera->UpdateCameraState(dt);  // once a frame: the brain's own update of it this frame changes nothing
-    Clear(*camera, &SweepOf(*camera));
+    Clear(*camera, &SweepOf(*camera, next));
   }
 }
 
-CameraClearance::Sweep& CameraClearance::SweepOf(rt::VirtualCamera& camera) {
+CameraClearance::Sweep& CameraClearance::SweepOf(rt::VirtualCamera& camera, size_t& next) {
+  // The sweeps stand in the order of the live cameras they belong to, so the one after the last found is most
+  // often the one.
+  if (next < sweeps_.size() && sweeps_[next].camera.get() == &camera) return sweeps_[next++];
   auto it = std::find_if(sweeps_.begin(), sweeps_.end(), [&](const Sweep& s) { return s.camera.get() == &camera; });
-  if (it != sweeps_.end()) return *it;
+  if (it != sweeps_.end()) {
+    next = static_cast<size_t>(it - sweeps_.begin()) + 1;
+    return *it;
+  }
   Sweep& s = sweeps_.emplace_back();
   s.camera = rt::Ref<rt::VirtualCamera>(&camera);
+  next = sweeps_.size();
   return s;
 }
 

@@ -36,7 +36,8 @@ class CameraClearance : public rt::EngineSystem {
     std::optional<float> blockedAt;  // how far from the target the line is blocked, or clear
   };
   static void Clear(rt::VirtualCamera& camera, Sweep* last);
-  Sweep& SweepOf(rt::VirtualCamera& camera);
+  // `next`: where the walk of the live cameras expects the next sweep.
+  Sweep& SweepOf(rt::VirtualCamera& camera, size_t& next);
 
   std::vector<Sweep> sweeps_;
 };

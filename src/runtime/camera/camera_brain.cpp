@@ -7,6 +7,7 @@
 #include "runtime/loop/engine.h"
 #include "runtime/loop/engine_state.h"
 #include "runtime/loop/engine_systems.h"
+#include "runtime/loop/time.h"
 
 namespace rt {
 
@@ -69,12 +70,14 @@ float CameraBrain::BlendWeight(float t) const {
 }
 
 void CameraBrain::ManualUpdate(float dt) {
-  VirtualCamera::NoticePriorityChanges();
+  // One walk: every camera is stamped for a change of priority before it is ranked, and its update reads no stamp.
   VirtualCamera* best = nullptr;
+  const std::int64_t frame = Time::frameCount();
   for (const Ref<VirtualCamera>& live : VirtualCamera::Live()) {
     VirtualCamera* camera = live.get();
+    camera->NoticePriorityChange();
     if (!camera->isActiveAndEnabled()) continue;
-    camera->UpdateCameraState(dt);
+    camera->UpdateCameraState(dt, frame);
     if (!best || VirtualCamera::Outranks(*camera, *best)) best = camera;
   }
 

@@ -65,11 +65,6 @@ std::vector<VirtualCamera*> VirtualCamera::All() {
   return out;
 }
 
-void VirtualCamera::NoticePriorityChanges() {
-  for (const Ref<VirtualCamera>& r : Live())
-    if (VirtualCamera* c = r.get(); c->priority != c->seenPriority_) c->Stamp();
-}
-
 float VirtualCamera::Damped(int stage, float seconds, float dt) {
   Damp& d = damps_[stage];
   if (d.seconds != seconds || d.dt != dt) d = {seconds, dt, DampFraction(seconds, dt)};
@@ -81,24 +76,42 @@ bool VirtualCamera::Outranks(const VirtualCamera& a, const VirtualCamera& b) {
   return a.stamp_ > b.stamp_;
 }
 
-void VirtualCamera::UpdateCameraState(float dt) {
-  const std::int64_t frame = Time::frameCount();
-  if (updatedFrame_ == frame) return;
+bool VirtualCamera::ReadsAsKept(const SceneObject* followTarget, const SceneObject* aimTarget, const Vec3& followAt,
+                                const Vec3& aimAt, float dt) const {
+  // A target that is gone since is not the same as none.
+  if (kept_.followSeen != followTarget || kept_.lookAtSeen != aimTarget || kept_.follow.get() != followTarget ||
+      kept_.lookAt.get() != aimTarget)
+    return false;
+  if (!followTarget && !aimTarget) return true;  // without targets the update reads nothing else
+  return SameBits(kept_.followAt, followAt) && SameBits(kept_.lookAtAt, aimAt) &&
+         SameBits(kept_.followOffset, followOffset) && SameBits(kept_.trackedObjectOffset, trackedObjectOffset) &&
+         SameBits(kept_.damping, damping) && SameBits(kept_.aimDamping, aimDamping) && SameBits(kept_.dt, dt);
+}
+
+void VirtualCamera::UpdateCameraState(float dt) { UpdateCameraState(dt, Time::frameCount()); }
+
+void VirtualCamera::Advance(float dt, std::int64_t frame) {
   updatedFrame_ = frame;
   Transform& t = transform();
-  // A camera without targets writes its own pose back. Once a write left the local pose bit for bit as it was,
-  // the next gives the same again until the camera, an ancestor or the hierarchy changes, so it is not made.
-  const bool targetless = !follow && !lookAt;
-  if (targetless && kept_.valid && kept_.version == t.version() &&
-      kept_.parentChanges == SceneObject::parentChanges()) {
+  SceneObject* followTarget = follow.get();
+  SceneObject* aimTarget = lookAt.get();
+  const Vec3 followAt = followTarget ? followTarget->transform.position() : Vec3(0, 0, 0);
+  const Vec3 aimAt = aimTarget ? aimTarget->transform.position() : Vec3(0, 0, 0);
+  // Once a write left the local pose bit for bit as it was, the next gives the same again until the camera, an
+  // ancestor or the hierarchy changes, or the update reads anything else (its targets moved, its settings or the
+  // frame time changed), so it is not made: a still camera on a still target, or one without targets.
+  // A camera with targets snaps to them on its first update instead.
+  if (kept_.valid && (!snap_ || (!followTarget && !aimTarget)) && kept_.version == t.version() &&
+      kept_.parentChanges == SceneObject::parentChanges() &&
+      ReadsAsKept(followTarget, aimTarget, followAt, aimAt, dt)) {
     snap_ = false;
     return;
   }
   const Vec3 localBefore = t.localPosition();
   const Quat localRotationBefore = t.localRotation();
   Vec3 position = t.position();
-  if (SceneObject* target = follow.get()) {
-    Vec3 desired = target->transform.position() + followOffset;
+  if (followTarget) {
+    Vec3 desired = followAt + followOffset;
     if (snap_) {
       position = desired;
     } else {
@@ -106,8 +119,8 @@ void VirtualCamera::UpdateCameraState(float dt) {
     }
   }
   Quat rotation = t.rotation();
-  if (SceneObject* target = lookAt.get()) {
-    Vec3 toAim = target->transform.position() + trackedObjectOffset - position;
+  if (aimTarget) {
+    Vec3 toAim = aimAt + trackedObjectOffset - position;
     if (glm::length(toAim) > 1e-5f) {
       Quat desired = LookRotation(toAim);
       rotation = snap_ ? desired : Slerp(rotation, desired, Damped(3, aimDamping, dt));
@@ -115,12 +128,21 @@ void VirtualCamera::UpdateCameraState(float dt) {
   }
   t.SetPositionAndRotation(position, rotation);
   snap_ = false;
-  kept_.valid =
-      targetless && SameBits(t.localPosition(), localBefore) && SameBits(t.localRotation(), localRotationBefore);
-  if (kept_.valid) {
-    kept_.version = t.version();
-    kept_.parentChanges = SceneObject::parentChanges();
-  }
+  kept_.valid = SameBits(t.localPosition(), localBefore) && SameBits(t.localRotation(), localRotationBefore);
+  if (!kept_.valid) return;
+  kept_.version = t.version();
+  kept_.parentChanges = SceneObject::parentChanges();
+  if (kept_.follow.get() != followTarget) kept_.follow = Ref<SceneObject>(followTarget);
+  if (kept_.lookAt.get() != aimTarget) kept_.lookAt = Ref<SceneObject>(aimTarget);
+  kept_.followSeen = followTarget;
+  kept_.lookAtSeen = aimTarget;
+  kept_.followAt = followAt;
+  kept_.lookAtAt = aimAt;
+  kept_.followOffset = followOffset;
+  kept_.trackedObjectOffset = trackedObjectOffset;
+  kept_.damping = damping;
+  kept_.aimDamping = aimDamping;
+  kept_.dt = dt;
 }
 
 CameraPose VirtualCamera::BasePose() const {

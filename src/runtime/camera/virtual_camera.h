@@ -43,10 +43,18 @@ class VirtualCamera : public Component {
   static std::vector<VirtualCamera*> All();
   // The same list without a copy: valid until a camera is made or destroyed.
   static const std::vector<Ref<VirtualCamera>>& Live();
-  // Stamps the cameras whose priority changed since the last look, in the order of All().
-  static void NoticePriorityChanges();
 
  private:
+  // The brain stamps a camera whose priority changed since its last look, as it walks the live list, and updates
+  // it for the frame it reads once.
+  friend class CameraBrain;
+  void NoticePriorityChange() {
+    if (priority != seenPriority_) Stamp();
+  }
+  void UpdateCameraState(float dt, std::int64_t frame) {
+    if (updatedFrame_ != frame) Advance(dt, frame);
+  }
+  void Advance(float dt, std::int64_t frame);
   void Stamp();
 
   std::uint64_t stamp_ = 0;
@@ -58,12 +66,20 @@ class VirtualCamera : public Component {
     float seconds = -1, dt = -1, fraction = 1;
   };
   Damp damps_[4];
-  // A targetless camera's pose as its last write left it unchanged: the pose's version and the hierarchy's then.
+  // A pose that the camera's last update wrote back bit for bit as it was: the pose's version and the hierarchy's
+  // then, and all the update read besides its own pose. The same reads give the same write again.
   struct Kept {
     bool valid = false;
     std::uint64_t version = 0, parentChanges = 0;
+    Ref<SceneObject> follow, lookAt;                                 // null once gone
+    const SceneObject *followSeen = nullptr, *lookAtSeen = nullptr;  // as they were then
+    Vec3 followAt{0, 0, 0}, lookAtAt{0, 0, 0};                       // the targets' positions
+    Vec3 followOffset{0, 0, 0}, trackedObjectOffset{0, 0, 0}, damping{0, 0, 0};
+    float aimDamping = 0, dt = 0;
   } kept_;
   float Damped(int stage, float seconds, float dt);
+  bool ReadsAsKept(const SceneObject* followTarget, const SceneObject* aimTarget, const Vec3& followAt,
+                   const Vec3& aimAt, float dt) const;
 };
 
 }  // namespace rt

@@ -279,10 +279,11 @@ std::optional<QueryHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, 
   if (!world) return std::nullopt;
   Admission admission(filter);
   physics_detail::StaticScenery* scenery = FixedSceneryFor(*world, admission);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance), none(0, 0, 0);
+  if (scenery && !scenery->AnyBoxNear(from, to, none, none)) return std::nullopt;
   StartTest start(world->world, origin, kRayRadius, scenery);
-  const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
   ClosestRay closest(from, to);
-  RayWalk(from, to, false, admission, start, closest).Run(*world, scenery, btVector3(0, 0, 0), btVector3(0, 0, 0));
+  RayWalk(from, to, false, admission, start, closest).Run(*world, scenery, none, none);
   if (!closest.hasHit()) return std::nullopt;
   return HitOn(closest.m_collisionObject, closest.part, FromBt(closest.m_hitPointWorld),
                glm::normalize(FromBt(closest.m_hitNormalWorld)), closest.m_closestHitFraction * maxDistance);
@@ -294,11 +295,13 @@ std::optional<QueryHit> SphereCast(Vec3 origin, float radius, Vec3 direction, fl
   if (!world || !(radius > 0)) return std::nullopt;
   Admission admission(filter);
   physics_detail::StaticScenery* scenery = FixedSceneryFor(*world, admission);
-  StartTest start(world->world, origin, radius, scenery);
   const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
-  ClosestSweep closest(from, to);
   // The sphere's box round its centre, as Bullet's sweep works it out for a shape that does not turn.
   const btVector3 castMax(radius, radius, radius), castMin = -castMax;
+  // Most sweeps of the fixed scenery (the cameras', in the open) pass near no box: their walk would meet nothing.
+  if (scenery && !scenery->AnyBoxNear(from, to, castMin, castMax)) return std::nullopt;
+  StartTest start(world->world, origin, radius, scenery);
+  ClosestSweep closest(from, to);
   SweepWalk(radius, from, to, admission, start, closest).Run(*world, scenery, castMin, castMax);
   if (!closest.hasHit()) return std::nullopt;
   return HitOn(closest.m_hitCollisionObject, closest.part, FromBt(closest.m_hitPointWorld),

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/core/same_bits.h"
 #include "runtime/physics/physics_detail.h"
@@ -33,25 +36,70 @@ void StaticScenery::Sync(const btCollisionWorld& world, uint64_t revision) {
     }
 }
 
-void StaticScenery::Widen(const btVector3& castMin, const btVector3& castMax) {
+const std::vector<StaticScenery::Widened>& StaticScenery::WidenedBy(const btVector3& castMin,
+                                                                    const btVector3& castMax) {
+  if (widenedValid_ && std::memcmp(castMin.m_floats, castMin_, sizeof castMin_) == 0 &&
+      std::memcmp(castMax.m_floats, castMax_, sizeof castMax_) == 0)
+    return widened_;
   std::copy(castMin.m_floats, castMin.m_floats + 3, castMin_);
   std::copy(castMax.m_floats, castMax.m_floats + 3, castMax_);
   widenedValid_ = true;
   widened_.clear();
   for (const Entry& e : entries_) widened_.push_back({{e.min - castMax, e.max - castMin}, e.proxy});
+  widenedFours_.assign((widened_.size() + 3) / 4, FourBoxes{});
+  for (size_t i = 0; i < widened_.size(); ++i) {
+    FourBoxes& four = widenedFours_[i / 4];
+    for (int axis = 0; axis < 3; ++axis) {
+      four.min[axis][i % 4] = widened_[i].bounds[0][axis];
+      four.max[axis][i % 4] = widened_[i].bounds[1][axis];
+    }
+    four.real[i % 4] = -1;
+  }
+  return widened_;
+}
+
+bool StaticScenery::AnyBoxNear(const btVector3& from, const btVector3& to, const btVector3& castMin,
+                               const btVector3& castMax) {
+  WidenedBy(castMin, castMax);
+  // The box round the segment as btVector3's setMin and setMax make it: `to` where it lies below (above) `from`,
+  // else `from`, a NaN included.
+  Lanes f, t;
+  std::memcpy(&f, from.m_floats, sizeof f);
+  std::memcpy(&t, to.m_floats, sizeof t);
+  const LaneMask below = t < f, above = f < t;
+  const Lanes lowest =
+      reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(t) & below) | (reinterpret_cast<LaneMask>(f) & ~below));
+  const Lanes highest =
+      reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(t) & above) | (reinterpret_cast<LaneMask>(f) & ~above));
+  // Bullet's TestAabbAgainstAabb2 in every lane: apart on an axis where one box lies wholly beyond the other (a NaN
+  // compares false, so it is never apart).
+  Lanes low[3], high[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    const float lo = lowest[axis], hi = highest[axis];
+    low[axis] = Lanes{lo, lo, lo, lo};
+    high[axis] = Lanes{hi, hi, hi, hi};
+  }
+  for (const FourBoxes& four : widenedFours_) {
+    const LaneMask apart = (low[0] > four.max[0]) | (high[0] < four.min[0]) | (low[1] > four.max[1]) |
+                           (high[1] < four.min[1]) | (low[2] > four.max[2]) | (high[2] < four.min[2]);
+    const LaneMask near = ~apart & four.real;
+#if defined(__SSE2__)
+    if (_mm_movemask_ps(reinterpret_cast<__m128>(near)) != 0) return true;
+#else
+    if ((near[0] | near[1] | near[2] | near[3]) != 0) return true;
+#endif
+  }
+  return false;
 }
 
 void StaticScenery::WalkSegment(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray,
                                 const btVector3& castMin, const btVector3& castMax) {
-  if (!widenedValid_ || std::memcmp(castMin.m_floats, castMin_, sizeof castMin_) != 0 ||
-      std::memcmp(castMax.m_floats, castMax_, sizeof castMax_) != 0)
-    Widen(castMin, castMax);
   // Most boxes lie wholly to one side of the segment: the box round the segment turns them away before the slab
   // test, which they would fail too.
   btVector3 lowest = from, highest = from;
   lowest.setMin(to);
   highest.setMax(to);
-  for (const Widened& w : widened_) {
+  for (const Widened& w : WidenedBy(castMin, castMax)) {
     if (!TestAabbAgainstAabb2(lowest, highest, w.bounds[0], w.bounds[1])) continue;
     btScalar tmin = 1;
     if (btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, w.bounds, tmin, 0, ray.m_lambda_max))

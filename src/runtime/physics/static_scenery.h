@@ -29,6 +29,9 @@ class StaticScenery {
   // walk with the same bits of `castMin` and `castMax` (the cameras sweep one lens size).
   void WalkSegment(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray, const btVector3& castMin,
                    const btVector3& castMax);
+  // Whether any widened box meets the box round that segment: without one, WalkSegment hands `ray` nothing, and a
+  // query need not set its walk up.
+  bool AnyBoxNear(const btVector3& from, const btVector3& to, const btVector3& castMin, const btVector3& castMax);
 
   // Whether a sphere of `radius` at `origin` touches `object`, when a query asked it since the list was last
   // brought in step (the same bits of origin and radius); nothing when none did.
@@ -46,7 +49,16 @@ class StaticScenery {
     btVector3 bounds[2];
     btBroadphaseProxy* proxy;
   };
-  void Widen(const btVector3& castMin, const btVector3& castMax);
+  // The widened boxes for the moving shape's box `castMin`..`castMax`, made again when it changes.
+  const std::vector<Widened>& WidenedBy(const btVector3& castMin, const btVector3& castMax);
+  // The same boxes four at a time, axis by axis, for AnyBoxNear's test of all of them together; `real` marks the
+  // lanes that hold a box.
+  using Lanes = float __attribute__((vector_size(16)));
+  using LaneMask = int32_t __attribute__((vector_size(16)));
+  struct FourBoxes {
+    Lanes min[3], max[3];
+    LaneMask real;
+  };
 
   struct StartTouch {
     Vec3 origin;
@@ -57,6 +69,7 @@ class StaticScenery {
 
   std::vector<Entry> entries_;
   std::vector<Widened> widened_;  // by castMin_..castMax_, when widenedValid_
+  std::vector<FourBoxes> widenedFours_;  // the same
   float castMin_[3] = {}, castMax_[3] = {};
   bool widenedValid_ = false;
   std::array<StartTouch, 16> touches_;

@@ -24,6 +24,7 @@ void RopeSolver::OnEnable() { Tie(); }
 
 void RopeSolver::OnDisable() {
   ropes_.clear();
+  groups_.clear();
   tied_ = false;
 }
 
@@ -56,14 +57,48 @@ void RopeSolver::Tie() {
     r.length = d.length > 0 ? d.length : Distance(r.startPin, r.endPin);
     for (int p = 0; p <= segments; ++p)
       r.points.push_back(Lerp(r.startPin, r.endPin, static_cast<float>(p) / static_cast<float>(segments)));
-    r.previous = r.points;
     ropes_.push_back(std::move(r));
   }
+  // Ropes of one point count go through the steps together, up to four at a time, in the order they were tied.
+  groups_.clear();
+  std::vector<uint8_t> grouped(ropes_.size(), 0);
+  for (size_t first = 0; first < ropes_.size(); ++first) {
+    if (grouped[first]) continue;
+    const size_t n = ropes_[first].points.size();
+    rope_detail::RopeGroup& g = groups_.emplace_back();
+    for (size_t j = first; j < ropes_.size() && g.count < 4; ++j)
+      if (!grouped[j] && ropes_[j].points.size() == n) {
+        grouped[j] = 1;
+        g.ropes[g.count++] = j;
+      }
+    g.points.resize(n);
+    for (size_t l = 0; l < 4; ++l) {
+      const Rope& r = ropes_[g.ropes[l < g.count ? l : 0]];
+      g.segment[l] = r.length / static_cast<float>(n - 1);
+      for (size_t i = 0; i < n; ++i) {
+        g.points[i].x[l] = r.points[i].x;
+        g.points[i].y[l] = r.points[i].y;
+        g.points[i].z[l] = r.points[i].z;
+      }
+    }
+    g.previous = g.points;
+  }
+  NoteHeldEnds();
+}
+
+void RopeSolver::NoteHeldEnds() {
+  for (rope_detail::RopeGroup& g : groups_)
+    for (size_t l = 0; l < 4; ++l) {
+      const Rope& r = ropes_[g.ropes[l < g.count ? l : 0]];
+      g.startHeld[l] = r.startFree ? 0 : -1;
+      g.endHeld[l] = r.endFree ? 0 : -1;
+    }
 }
 
 void RopeSolver::Cut(int index, RopeEnd end) {
   for (auto& r : ropes_)
     if (r.desc == index) (end == RopeEnd::Start ? r.startFree : r.endFree) = true;
+  NoteHeldEnds();
 }
 
 void RopeSolver::Detach(const RopeCollider& collider) {
@@ -73,15 +108,16 @@ void RopeSolver::Detach(const RopeCollider& collider) {
     if (d.start.get() == o) r.startFree = true;
     if (d.end.get() == o) r.endFree = true;
   }
+  NoteHeldEnds();
 }
 
 namespace {
 
-// Four floats worked on together: one rope a lane. Each lane gets the very operations, in the same order, that its
-// rope alone would get (IEEE arithmetic is exact lane by lane), so ropes solved side by side come out bit for bit
-// as one by one.
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = int32_t __attribute__((vector_size(16)));
+// Each lane gets the very operations, in the same order, that its rope alone would get (IEEE arithmetic is exact
+// lane by lane), so ropes solved side by side come out bit for bit as one by one.
+using rope_detail::LaneMask;
+using rope_detail::LanePoint;
+using rope_detail::Lanes;
 constexpr size_t kLanes = 4;
 
 Lanes Sqrt(Lanes v) {
@@ -108,11 +144,6 @@ int Bits(LaneMask mask) {
 }
 constexpr int kEveryLane = (1 << kLanes) - 1;
 
-// One point of every lane's rope.
-struct LanePoint {
-  Lanes x, y, z;
-};
-
 // Moves `p` by `c` (`kAway`: by -c) in the lanes `move` marks (its bits `bits`); the other lanes keep their point.
 template <bool kAway>
 [[gnu::always_inline]] inline void Move(LanePoint& p, Lanes cx, Lanes cy, Lanes cz, LaneMask move, int bits) {
@@ -126,13 +157,17 @@ template <bool kAway>
 }
 
 // Pulls the points `a` and `b` of each lane back to within `segment` of each other; `heldA` and `heldB` mark the
-// lanes whose point does not move (a held end). Returns the lanes that pulled.
+// lanes whose point does not move (a held end). Returns the lanes that pulled. `kSegmentsAtLeastZero`: no lane's
+// segment is below zero or a NaN, so a distance not above zero is within the segment too.
+template <bool kSegmentsAtLeastZero>
 [[gnu::always_inline]] inline int Pull(LanePoint& a, LanePoint& b, Lanes segment, LaneMask heldA, LaneMask heldB) {
   const Lanes zero = {0, 0, 0, 0}, half = {0.5f, 0.5f, 0.5f, 0.5f};
   const Lanes dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
   const Lanes dist = Sqrt(dx * dx + dy * dy + dz * dz);
-  // Not within the segment's length (a NaN is not either), and one of the two ends free to move.
-  const LaneMask pulls = ~(dist <= segment) & ~(dist <= zero) & ~(heldA & heldB);
+  // Not within the segment's length (a NaN is not either), not at the very place, and one of the two ends free
+  // to move.
+  const LaneMask within = kSegmentsAtLeastZero ? (dist <= segment) : (dist <= segment) | (dist <= zero);
+  const LaneMask pulls = ~within & ~(heldA & heldB);
   const int pulling = Bits(pulls);
   if (pulling == 0) return 0;
   // A free point takes the whole correction from a held neighbour, half of it from a free one.
@@ -148,27 +183,24 @@ template <bool kAway>
 // The constraint passes over up to four ropes of `n` points each, laid out point by point in `points`. A rope
 // resists stretching only; slack may bunch up. A held end sits on its pin through every pass (the passes never
 // move it), and a pass that moves no point leaves the next ones nothing to do.
+template <bool kSegmentsAtLeastZero>
 void Passes(LanePoint* points, size_t n, Lanes segment, LaneMask startHeld, LaneMask endHeld, int iterations) {
   const LaneMask none = {0, 0, 0, 0};
   for (int it = 0; it < iterations; ++it) {
     int moved;
     if (n == 2) {
-      moved = Pull(points[0], points[1], segment, startHeld, endHeld);
+      moved = Pull<kSegmentsAtLeastZero>(points[0], points[1], segment, startHeld, endHeld);
     } else {
-      moved = Pull(points[0], points[1], segment, startHeld, none);
-      for (size_t i = 1; i + 2 < n; ++i) moved |= Pull(points[i], points[i + 1], segment, none, none);
-      moved |= Pull(points[n - 2], points[n - 1], segment, none, endHeld);
+      moved = Pull<kSegmentsAtLeastZero>(points[0], points[1], segment, startHeld, none);
+      for (size_t i = 1; i + 2 < n; ++i)
+        moved |= Pull<kSegmentsAtLeastZero>(points[i], points[i + 1], segment, none, none);
+      moved |= Pull<kSegmentsAtLeastZero>(points[n - 2], points[n - 1], segment, none, endHeld);
     }
     if (moved == 0) break;
   }
 }
 
-// Kept from step to step, so the passes allocate nothing once the ropes are tied; only ever used inside one Step.
-struct PassScratch {
-  std::vector<LanePoint> points;
-  std::vector<uint8_t> grouped;
-};
-thread_local PassScratch scratch;
+Lanes Splat(float v) { return Lanes{v, v, v, v}; }
 
 }  // namespace
 
@@ -180,47 +212,43 @@ void RopeSolver::Step(float dt) {
     const RopeDesc& d = ropeDescs[static_cast<size_t>(r.desc)];
     if (!r.startFree) EndPosition(d.start, r.startPin);
     if (!r.endFree) EndPosition(d.end, r.endPin);
-    const size_t n = r.points.size();
-    for (size_t i = 0; i < n; ++i) {
-      const Vec3 p = r.points[i];
-      r.points[i] = p + (p - r.previous[i]) * damping + fall;
-      r.previous[i] = p;
-    }
-    if (!r.startFree) r.points.front() = r.startPin;
-    if (!r.endFree) r.points.back() = r.endPin;
   }
-  // Ropes of one point count go through the passes together, up to four at a time.
-  std::vector<uint8_t>& grouped = scratch.grouped;
-  std::vector<LanePoint>& lanes = scratch.points;
-  grouped.assign(ropes_.size(), 0);
-  for (size_t first = 0; first < ropes_.size(); ++first) {
-    if (grouped[first]) continue;
-    const size_t n = ropes_[first].points.size();
-    Rope* group[kLanes] = {};
-    size_t count = 0;
-    for (size_t j = first; j < ropes_.size() && count < kLanes; ++j)
-      if (!grouped[j] && ropes_[j].points.size() == n) {
-        grouped[j] = 1;
-        group[count++] = &ropes_[j];
-      }
-    // Lanes without a rope of their own repeat the first one's, so that every lane pulls where it pulls.
-    lanes.resize(n);
-    Lanes segment;
-    LaneMask startHeld, endHeld;
+  const Lanes keep = Splat(damping), fallX = Splat(fall.x), fallY = Splat(fall.y), fallZ = Splat(fall.z);
+  for (rope_detail::RopeGroup& g : groups_) {
+    const size_t n = g.points.size();
+    LanePoint* points = g.points.data();
+    LanePoint* previous = g.previous.data();
+    // Each point goes on by its last move, damped, and falls.
+    for (size_t i = 0; i < n; ++i) {
+      const LanePoint p = points[i];
+      const LanePoint q = previous[i];
+      points[i] = {p.x + (p.x - q.x) * keep + fallX, p.y + (p.y - q.y) * keep + fallY,
+                   p.z + (p.z - q.z) * keep + fallZ};
+      previous[i] = p;
+    }
     for (size_t l = 0; l < kLanes; ++l) {
-      const Rope& r = *group[l < count ? l : 0];
-      segment[l] = r.length / static_cast<float>(n - 1);
-      startHeld[l] = r.startFree ? 0 : -1;
-      endHeld[l] = r.endFree ? 0 : -1;
-      for (size_t i = 0; i < n; ++i) {
-        lanes[i].x[l] = r.points[i].x;
-        lanes[i].y[l] = r.points[i].y;
-        lanes[i].z[l] = r.points[i].z;
+      const Rope& r = ropes_[g.ropes[l < g.count ? l : 0]];
+      // A held end sits on its pin.
+      if (!r.startFree) {
+        points[0].x[l] = r.startPin.x;
+        points[0].y[l] = r.startPin.y;
+        points[0].z[l] = r.startPin.z;
+      }
+      if (!r.endFree) {
+        points[n - 1].x[l] = r.endPin.x;
+        points[n - 1].y[l] = r.endPin.y;
+        points[n - 1].z[l] = r.endPin.z;
       }
     }
-    Passes(lanes.data(), n, segment, startHeld, endHeld, iterations);
-    for (size_t l = 0; l < count; ++l)
-      for (size_t i = 0; i < n; ++i) group[l]->points[i] = Vec3(lanes[i].x[l], lanes[i].y[l], lanes[i].z[l]);
+    const Lanes zero = {0, 0, 0, 0};
+    if (Bits(g.segment >= zero) == kEveryLane)
+      Passes<true>(points, n, g.segment, g.startHeld, g.endHeld, iterations);
+    else
+      Passes<false>(points, n, g.segment, g.startHeld, g.endHeld, iterations);
+    for (size_t l = 0; l < g.count; ++l) {
+      Vec3* out = ropes_[g.ropes[l]].points.data();
+      for (size_t i = 0; i < n; ++i) out[i] = Vec3(points[i].x[l], points[i].y[l], points[i].z[l]);
+    }
   }
 }
 

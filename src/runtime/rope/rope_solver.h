@@ -7,6 +7,7 @@
 // enabled and stays where it was left once the collider is switched off; an object without one is a
 // fixed transform that the end follows. A cut end hangs free.
 // Deactivating (or disabling) the solver removes its ropes; enabling it again ties them afresh.
+#include <cstdint>
 #include <vector>
 
 #include "runtime/assets/field_codec.h"
@@ -29,13 +30,31 @@ struct RopeDesc {
 struct Rope {
   int desc = 0;              // index into the solver's ropeDescs
   std::vector<Vec3> points;  // start to end, world positions
-  std::vector<Vec3> previous;
   float length = 0;
   bool startFree = false;  // cut: the end hangs
   bool endFree = false;
   Vec3 startPin{0, 0, 0};  // where each held end was last put
   Vec3 endPin{0, 0, 0};
 };
+
+namespace rope_detail {
+// Four floats worked on together: one rope a lane (GCC's and Clang's vector types).
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+// One point of every lane's rope.
+struct LanePoint {
+  Lanes x, y, z;
+};
+// Up to four ropes of one point count, solved side by side. Their points stay laid out lane by lane from step to
+// step, with the places they had a step before; lanes without a rope of their own repeat the first one's.
+struct RopeGroup {
+  size_t ropes[4] = {};  // indices into the solver's ropes
+  size_t count = 0;
+  std::vector<LanePoint> points, previous;
+  Lanes segment{};                  // each rope's length over its segments
+  LaneMask startHeld{}, endHeld{};  // the lanes whose end is held, as the ropes' ends were last cut
+};
+}  // namespace rope_detail
 
 class RopeSolver : public Component {
  public:
@@ -59,8 +78,10 @@ class RopeSolver : public Component {
 
  private:
   void Tie();
+  void NoteHeldEnds();  // after an end is cut or let go
   bool EndPosition(const Ref<SceneObject>& anchor, Vec3& pin) const;
   std::vector<Rope> ropes_;
+  std::vector<rope_detail::RopeGroup> groups_;
   bool tied_ = false;
 };
 

@@ -236,5 +236,70 @@ TEST_F(CameraBrainTest, ACameraWithoutTargetsShowsItsObjectsPoseHoweverThatPoseC
       << "a target given later is followed";
 }
 
+// A camera that has settled on still targets stands still without working its pose out again, yet follows at once
+// whatever its update reads: its targets, its offsets, its own pose and its rig. With no damping it stands at its
+// place every frame.
+TEST(CameraSettled, ACameraSettledOnStillTargetsAnswersAtOnceToAnythingItsUpdateReads) {
+  struct Case {
+    const char* what;
+    void (*change)(VirtualCamera& cam, SceneObject& target, SceneObject& other, SceneObject& rig);
+  };
+  const Case cases[] = {
+      {"the target moves",
+       [](VirtualCamera&, SceneObject& t, SceneObject&, SceneObject&) {
+         t.transform.SetPosition({2, 1, 9});
+       }},
+      {"the follow offset changes",
+       [](VirtualCamera& c, SceneObject&, SceneObject&, SceneObject&) {
+         c.followOffset = {4, 2, -6};
+       }},
+      {"the tracked point changes",
+       [](VirtualCamera& c, SceneObject&, SceneObject&, SceneObject&) {
+         c.trackedObjectOffset = {1.5f, 0, 0};
+       }},
+      {"the camera is moved by code",
+       [](VirtualCamera& c, SceneObject&, SceneObject&, SceneObject&) {
+         c.transform().SetPosition({-9, 9, 9});
+       }},
+      {"its rig moves",
+       [](VirtualCamera&, SceneObject&, SceneObject&, SceneObject& r) {
+         r.transform.SetPosition({5, -5, 5});
+       }},
+      {"it is given other targets",
+       [](VirtualCamera& c, SceneObject&, SceneObject& o, SceneObject&) {
+         c.follow = Ref<SceneObject>(&o);
+         c.lookAt = Ref<SceneObject>(&o);
+       }},
+  };
+  for (const Case& c : cases) {
+    testing_support::TestWorld w;
+    SceneObject* main = w.Object("Main Camera");
+    auto* view = main->AddComponent<Camera>();
+    main->AddComponent<CameraBrain>();
+    SceneObject* rig = w.Object("Rig");
+    rig->transform.SetPosition({1, 0, 0});
+    rig->transform.SetRotation(Euler(0, 20, 0));
+    SceneObject* target = w.Object("Target");
+    target->transform.SetPosition({0, 0, 10});
+    SceneObject* other = w.Object("Other");
+    other->transform.SetPosition({-6, 2, 4});
+    SceneObject* o = w.Object("Follow", rig);
+    auto* cam = o->AddComponent<VirtualCamera>();
+    cam->follow = cam->lookAt = Ref<SceneObject>(target);
+    cam->followOffset = {0, 3, -8};
+    cam->damping = {0, 0, 0};
+    cam->aimDamping = 0;
+    w.Frames(10);
+    c.change(*cam, *target, *other, *rig);
+    w.Frame();
+    SceneObject* framed = cam->follow.get();
+    EXPECT_TRUE(Approximately(view->transform().position(), framed->transform.position() + cam->followOffset, 1e-4f))
+        << c.what << ": the camera stands at its place";
+    const Vec3 point = view->WorldToScreenPoint(framed->transform.position() + cam->trackedObjectOffset);
+    EXPECT_NEAR(point.x, view->pixelWidth / 2.f, 0.5f) << c.what << ": the tracked point is framed";
+    EXPECT_NEAR(point.y, view->pixelHeight / 2.f, 0.5f) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace rt
