@@ -92,36 +92,24 @@ class TweenStepper : public EngineSystem {
     const uint64_t& clearsNow = Clears();
     const uint64_t clears = clearsNow;
     moves_.resize(count);
-    size_t planned = 0;  // the tweens below this have their moves decided
     bool anyEnd = false;  // whether a tween ended or a completion ran, which may have ended others
-    for (size_t i = 0; i < count && clears == clearsNow; ++i) {
-      if (i == planned) planned = Plan(live, i, count, dt);
-      detail::TweenState* s = live[i].get();
-      switch (moves_[i]) {
-        case Move::None:
-          anyEnd = true;
-          break;
-        case Move::Drop:
-          s->ended = true;
-          anyEnd = true;
-          break;
-        case Move::Hidden:
-          s->elapsed += static_cast<double>(dt);
-          break;
-        case Move::Write: {
-          s->elapsed += static_cast<double>(dt);
+    for (size_t from = 0; from < count && clears == clearsNow;) {
+      const size_t end = Plan(live, from, count, dt, anyEnd);
+      // The stretch's writes in order, then its completion: the plan has advanced every other tween of it.
+      for (size_t k = steps_.size(); k-- > 0;) {
+        const size_t i = steps_[k];
+        detail::TweenState* s = live[i].get();
+        s->elapsed += static_cast<double>(dt);
+        if (moves_[i] == Move::Write) {
           float t = static_cast<float>(s->elapsed / static_cast<double>(s->duration));
           s->Apply(s->object->transform, EaseValue(s->ease, t, s->amplitude, s->period));
-          break;
-        }
-        case Move::Complete: {
-          s->elapsed += static_cast<double>(dt);
+        } else {
           std::shared_ptr<detail::TweenState> keep = live[i];  // its completion may drop every tween
           s->Complete();
           anyEnd = true;
-          break;
         }
       }
+      from = end;
     }
     // Writing poses ends nothing, so a frame with no end and no completion has nothing to sweep.
     if (anyEnd) std::erase_if(live, [](const auto& s) { return s->ended || !s->object; });
@@ -144,16 +132,23 @@ class TweenStepper : public EngineSystem {
   // writing the same pose in turn. Only what the last of them writes can be seen: nothing reads a pose between
   // two tweens' writes except a completion (its callback may look at anything) and a hop (its world target is
   // worked out against the parents' poses). Decides the moves from `from` up to the next completion, with the
-  // writes a later one overwrites unseen; returns where the next stretch begins.
-  size_t Plan(const std::vector<std::shared_ptr<detail::TweenState>>& live, size_t from, size_t count, float dt) {
+  // writes a later one overwrites unseen; returns where the next stretch begins. What nobody can see before the
+  // stretch's completion is done here at once: the tweens ended or dropped, and those advanced unseen (only the
+  // writes and the completion read a tween, each its own). The ones left to step, the writes and the completion,
+  // are left in steps_, last first.
+  size_t Plan(const std::vector<std::shared_ptr<detail::TweenState>>& live, size_t from, size_t count, float dt,
+              bool& anyEnd) {
     size_t end = from;
     while (end < count) {
-      const detail::TweenState& s = *live[end];
+      detail::TweenState& s = *live[end];
       Move& move = moves_[end++];
       if (s.ended) {
         move = Move::None;
+        anyEnd = true;
       } else if (!s.object) {
         move = Move::Drop;
+        s.ended = true;
+        anyEnd = true;
       } else if (Completes(s.elapsed + static_cast<double>(dt), s.duration)) {
         move = Move::Complete;
         break;  // the completion closes the stretch
@@ -161,27 +156,38 @@ class TweenStepper : public EngineSystem {
         move = Move::Write;
       }
     }
+    steps_.clear();
     overwritten_.clear();  // poses some later tween of the stretch writes before anything can read them
-    const SceneObject* walked = nullptr;  // the object whose parents were last taken out of overwritten_
+    const SceneObject* walked = nullptr;  // the parent whose line up was last taken out of overwritten_
     size_t walkedSize = 0;                // and its size then: it only grows until the next walk
     for (size_t i = end; i-- > from;) {
       Move& move = moves_[i];
       if (move == Move::None || move == Move::Drop) continue;
-      const detail::TweenState& s = *live[i];
+      detail::TweenState& s = *live[i];
       const SceneObject* object = s.object.get();
       auto same = [&](const Written& w) { return w.object == object && w.kind == s.kind; };
       if (std::find_if(overwritten_.begin(), overwritten_.end(), same) != overwritten_.end()) {
-        if (move == Move::Write) move = Move::Hidden;
+        if (move == Move::Write) {
+          move = Move::Hidden;
+          s.elapsed += static_cast<double>(dt);
+        } else {
+          steps_.push_back(static_cast<uint32_t>(i));
+        }
       } else {
         overwritten_.push_back({object, s.kind});
+        steps_.push_back(static_cast<uint32_t>(i));
       }
       // A hop reads its parents' poses: writes to them before it count. Once they are out of the list they stay
-      // out until something is added, so the next hop of the same object finds nothing to take out.
-      if (s.kind == detail::TweenKind::Jump && (object != walked || overwritten_.size() != walkedSize)) {
-        for (const SceneObject* p = object->parent(); p; p = p->parent())
-          std::erase_if(overwritten_, [p](const Written& w) { return w.object == p; });
-        walked = object;
-        walkedSize = overwritten_.size();
+      // out until something is added, so the next hop under the same parent (the same object, or another rider of
+      // the same vehicle: their hops come in turn) finds nothing to take out.
+      if (s.kind == detail::TweenKind::Jump) {
+        const SceneObject* parent = object->parent();
+        if (parent != walked || overwritten_.size() != walkedSize) {
+          for (const SceneObject* p = parent; p; p = p->parent())
+            std::erase_if(overwritten_, [p](const Written& w) { return w.object == p; });
+          walked = parent;
+          walkedSize = overwritten_.size();
+        }
       }
     }
     return end;
@@ -192,6 +198,7 @@ class TweenStepper : public EngineSystem {
     detail::TweenKind kind;
   };
   std::vector<Move> moves_;  // one a live tween, read and written once each a frame
+  std::vector<uint32_t> steps_;  // the stretch's tweens left to step, last first
   std::vector<Written> overwritten_;
 };
 

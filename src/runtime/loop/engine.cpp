@@ -18,6 +18,7 @@ Engine::Engine(EngineConfig config)
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
   assert(!g_current && "one engine at a time");
   g_current = this;
+  EngineState::current_ = state_.get();
   for (SystemOfState system : kEngineSystems) {
     EngineSystem& own = system(*state_);
     assert((systems_.empty() || systems_.back()->order() <= own.order()) && "the engine's systems go by rank");
@@ -31,7 +32,9 @@ Engine::~Engine() {
   scheduler_.Clear();
   active_.reset();
   persistent_.reset();
-  state_.reset();  // while this engine is still current: a part going may reach the engine
+  // While this engine is still current (a part going may reach the engine), but its state reads as gone.
+  EngineState::current_ = nullptr;
+  state_.reset();
   g_current = nullptr;
 }
 

@@ -47,6 +47,9 @@ class Scene {
     return Members(&component_cast_detail::Offsets<std::remove_cv_t<T>>(),
                    [](Component* c) { return ComponentCast<T>(c) != nullptr; });
   }
+  // Counts the changes of the scene's components (one added, destroyed or moved away), so that a watcher can keep
+  // what it found among them until the next change.
+  uint64_t componentChanges() const { return generation_; }
   // While building, new components wait for Activate() before their creation and enable steps.
   bool building() const { return building_; }
   void BeginBuilding() { building_ = true; }
@@ -90,6 +93,7 @@ class Scene {
     std::vector<Component*> members;
   };
   const std::vector<Component*>& Members(const void* type, bool (*isA)(Component*)) const;
+  static void Refill(TypeMembers& m, const std::vector<Component*>& all, uint64_t generation, bool (*isA)(Component*));
   void Changed() { ++generation_; }
 
   std::string name_;
@@ -100,6 +104,9 @@ class Scene {
   std::vector<Component*> components_;  // nullptr marks a destroyed entry until compaction
   uint64_t generation_ = 0;              // counts changes of components_
   mutable std::vector<std::unique_ptr<TypeMembers>> byType_;  // stable while a caller walks one list
+  // The engine asks for these every frame: kept apart from the lists by type, so that finding them is no search.
+  mutable TypeMembers withStep_[3] = {{nullptr, ~uint64_t(0), {}}, {nullptr, ~uint64_t(0), {}},
+                                      {nullptr, ~uint64_t(0), {}}};
   std::set<std::string, std::less<>> saidOnce_;  // keys said once while this scene is active
 };
 
