@@ -35,7 +35,7 @@ bool Armed(const game::PullObject* pull) {
 void Autopilot::StartScene() {
   rt::Engine& engine = rt::Engine::Current();
   sceneLoad_ = engine.loadCount();
-  buttonsOf_ = nullptr;
+  buttonsAt_ = 0;
   phase_ = Phase::Waiting;
   buttonSeenAt_ = -1;
   pressedAt_ = -1;
@@ -61,7 +61,6 @@ void Autopilot::FindScreenButtons(const rt::Scene& scene) {
         }
     if (best != kNone) screenButtons_.push_back({rt::Ref<rt::Button>(b), best});
   }
-  buttonsOf_ = &scene;
   buttonsAt_ = scene.componentChanges();
 }
 
@@ -69,7 +68,7 @@ bool Autopilot::PressScreenButton(double now, rt::InputFrame& out) {
   // The first kind of screen button on the list that a player could press now; among buttons of one kind, the
   // first made.
   const rt::Scene& scene = rt::Engine::Current().activeScene();
-  if (&scene != buttonsOf_ || scene.componentChanges() != buttonsAt_) FindScreenButtons(scene);
+  if (scene.componentChanges() != buttonsAt_) FindScreenButtons(scene);
   rt::Button* chosen = nullptr;
   size_t chosenKind = std::size(kScreenButtons);
   for (const ScreenButton& candidate : screenButtons_) {

@@ -49,8 +49,7 @@ class Autopilot : public rt::InputSource {
     size_t kind;
   };
   std::vector<ScreenButton> screenButtons_;
-  const rt::Scene* buttonsOf_ = nullptr;
-  uint64_t buttonsAt_ = 0;  // the scene's component changes when they were found
+  uint64_t buttonsAt_ = 0;  // the scene's component changes when they were found (never 0)
 
   float plannedPull_ = 1;
   std::optional<ThrowGesture> hand_;
