@@ -161,9 +161,10 @@ class TweenStepper : public EngineSystem {
           walkedSize = pending_.size();
         }
       }
-      // This tween's write hides the last one to the same pose.
-      auto same = [&](const Pending& w) { return w.object == object && w.kind == s.kind; };
-      auto last = std::find_if(pending_.begin(), pending_.end(), same);
+      // This tween's write hides the last one to the same pose. A plain loop: there are a pose or two to look at, too
+      // few for the four-way unrolled search of the standard library to pay for its set-up.
+      auto last = pending_.begin();
+      while (last != pending_.end() && !(last->object == object && last->kind == s.kind)) ++last;
       if (Completes(s.elapsed, s.duration)) {
         if (last != pending_.end()) pending_.erase(last);  // the completion puts its end pose over it
         completion = i;
