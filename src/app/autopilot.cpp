@@ -35,6 +35,7 @@ bool Armed(const game::PullObject* pull) {
 void Autopilot::StartScene() {
   rt::Engine& engine = rt::Engine::Current();
   sceneLoad_ = engine.loadCount();
+  buttonsAt_ = 0;
   phase_ = Phase::Waiting;
   buttonSeenAt_ = -1;
   pressedAt_ = -1;
@@ -45,23 +46,36 @@ void Autopilot::StartScene() {
   route_ = CourseRoute::Read(engine.activeScene());
 }
 
-bool Autopilot::PressScreenButton(double now, rt::InputFrame& out) {
-  // The first kind of screen button on the list that a player could press now; among buttons of one kind, the
-  // first made. One look at the scene's buttons a frame.
+void Autopilot::FindScreenButtons(const rt::Scene& scene) {
+  // A button's bindings come from the scene file; nothing changes them while it plays.
   constexpr size_t kNone = std::size(kScreenButtons);
-  rt::Button* chosen = nullptr;
-  size_t chosenKind = kNone;
-  for (rt::Component* member : rt::Engine::Current().activeScene().ComponentsOfType<rt::Button>()) {
-    if (member->destroyed()) continue;
+  screenButtons_.clear();
+  for (rt::Component* member : scene.ComponentsOfType<rt::Button>()) {
     auto* b = rt::ComponentCast<rt::Button>(member);
-    if (!b->CanPress()) continue;
+    size_t best = kNone;
     for (const rt::ButtonBinding& bind : b->onClick)
-      for (size_t kind = 0; kind < chosenKind; ++kind)
+      for (size_t kind = 0; kind < best; ++kind)
         if (bind.component == kScreenButtons[kind][0] && bind.operation == kScreenButtons[kind][1]) {
-          chosen = b;
-          chosenKind = kind;
+          best = kind;
           break;
         }
+    if (best != kNone) screenButtons_.push_back({rt::Ref<rt::Button>(b), best});
+  }
+  buttonsAt_ = scene.componentChanges();
+}
+
+bool Autopilot::PressScreenButton(double now, rt::InputFrame& out) {
+  // The first kind of screen button on the list that a player could press now; among buttons of one kind, the
+  // first made.
+  const rt::Scene& scene = rt::Engine::Current().activeScene();
+  if (scene.componentChanges() != buttonsAt_) FindScreenButtons(scene);
+  rt::Button* chosen = nullptr;
+  size_t chosenKind = std::size(kScreenButtons);
+  for (const ScreenButton& candidate : screenButtons_) {
+    rt::Button* b = candidate.button.get();
+    if (candidate.kind >= chosenKind || !b || b->destroyed() || !b->CanPress()) continue;
+    chosen = b;
+    chosenKind = candidate.kind;
   }
   if (!chosen) {
     buttonSeenAt_ = -1;

@@ -3,16 +3,24 @@
 // presses next or restart on the end screens. By default it plans each throw from the level (a full pull, then
 // the course's line through its platforms and pads, around its obstacles, to the landing zone); given a throw,
 // it makes that one in every level instead, as a player's finger would.
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "app/course_route.h"
 #include "app/throw_gesture.h"
+#include "runtime/core/ref.h"
 #include "runtime/input/input.h"
 
 namespace game {
 class PullObject;
 class ThrowableObject;
 }  // namespace game
+
+namespace rt {
+class Button;
+class Scene;
+}  // namespace rt
 
 namespace app {
 
@@ -32,6 +40,16 @@ class Autopilot : public rt::InputSource {
   void Pull(const game::PullObject& pull, rt::InputFrame& out);
   void SteerAlongRoute(const rt::InputFrame& previous, const game::ThrowableObject& throwable, rt::InputFrame& out);
   void SteerBySwipes(rt::InputFrame& out);
+  void FindScreenButtons(const rt::Scene& scene);
+
+  // The scene's buttons bound to a screen button's operation, in the order they were made, each with the most
+  // urgent kind its bindings name; found again when the scene's components change.
+  struct ScreenButton {
+    rt::Ref<rt::Button> button;
+    size_t kind;
+  };
+  std::vector<ScreenButton> screenButtons_;
+  uint64_t buttonsAt_ = 0;  // the scene's component changes when they were found (never 0)
 
   float plannedPull_ = 1;
   std::optional<ThrowGesture> hand_;

@@ -91,108 +91,104 @@ class TweenStepper : public EngineSystem {
     const size_t count = live.size();
     const uint64_t& clearsNow = Clears();
     const uint64_t clears = clearsNow;
-    moves_.resize(count);
-    size_t planned = 0;  // the tweens below this have their moves decided
     bool anyEnd = false;  // whether a tween ended or a completion ran, which may have ended others
-    for (size_t i = 0; i < count && clears == clearsNow; ++i) {
-      if (i == planned) planned = Plan(live, i, count, dt);
-      detail::TweenState* s = live[i].get();
-      switch (moves_[i]) {
-        case Move::None:
-          anyEnd = true;
-          break;
-        case Move::Drop:
-          s->ended = true;
-          anyEnd = true;
-          break;
-        case Move::Hidden:
-          s->elapsed += static_cast<double>(dt);
-          break;
-        case Move::Write: {
-          s->elapsed += static_cast<double>(dt);
-          float t = static_cast<float>(s->elapsed / static_cast<double>(s->duration));
-          s->Apply(s->object->transform, EaseValue(s->ease, t, s->amplitude, s->period));
-          break;
-        }
-        case Move::Complete: {
-          s->elapsed += static_cast<double>(dt);
-          std::shared_ptr<detail::TweenState> keep = live[i];  // its completion may drop every tween
-          s->Complete();
-          anyEnd = true;
-          break;
-        }
+    for (size_t from = 0; from < count && clears == clearsNow;) {
+      size_t completion = kNoCompletion;
+      const size_t end = Plan(live, from, count, dt, anyEnd, completion);
+      // The stretch's writes in order, then its completion: the plan has advanced every tween of it.
+      for (uint32_t i : writes_) {
+        detail::TweenState* s = live[i].get();
+        float t = static_cast<float>(s->elapsed / static_cast<double>(s->duration));
+        s->Apply(s->object->transform, EaseValue(s->ease, t, s->amplitude, s->period));
       }
+      if (completion != kNoCompletion) {
+        std::shared_ptr<detail::TweenState> keep = live[completion];  // its completion may drop every tween
+        keep->Complete();
+        anyEnd = true;
+      }
+      from = end;
     }
     // Writing poses ends nothing, so a frame with no end and no completion has nothing to sweep.
     if (anyEnd) std::erase_if(live, [](const auto& s) { return s->ended || !s->object; });
   }
 
  private:
+  static constexpr size_t kNoCompletion = ~size_t(0);
   static bool Completes(double elapsed, float duration) { return elapsed >= static_cast<double>(duration) - 1e-6; }
-
-  // What the step does to a tween this frame, decided by the plan from the tween as the stretch begins: nothing
-  // but writing poses runs until the stretch's one completion, so nothing can change it before its step.
-  enum class Move : uint8_t {
-    None,      // already ended
-    Drop,      // its object is gone: it ends without completing
-    Hidden,    // it advances; a later tween overwrites its write unseen
-    Write,     // it advances and writes its pose
-    Complete,  // it reaches its end and completes
-  };
 
   // A bot starts a hop every frame on its way to its seat, so one transform may carry dozens of tweens, each
   // writing the same pose in turn. Only what the last of them writes can be seen: nothing reads a pose between
   // two tweens' writes except a completion (its callback may look at anything) and a hop (its world target is
-  // worked out against the parents' poses). Decides the moves from `from` up to the next completion, with the
-  // writes a later one overwrites unseen; returns where the next stretch begins.
-  size_t Plan(const std::vector<std::shared_ptr<detail::TweenState>>& live, size_t from, size_t count, float dt) {
+  // worked out against the parents' poses). Plans the stretch from `from` up to the next completion, in one walk
+  // over it, and returns where the next one begins. Until the completion nothing but the stretch's writes runs,
+  // and each reads only its own tween, so what nobody can see is done here at once: the tweens found ended or
+  // orphaned end, and every tween advances. What is left to step goes in writes_, in list order: for each pose,
+  // the last tween of the stretch to write it, and any earlier one a hop reads before it is overwritten.
+  size_t Plan(const std::vector<std::shared_ptr<detail::TweenState>>& live, size_t from, size_t count, float dt,
+              bool& anyEnd, size_t& completion) {
+    writes_.clear();
+    pending_.clear();  // the last tween so far to write each pose, not yet known to be seen
+    const SceneObject* walked = nullptr;  // the parent whose line up was last taken out of pending_
+    size_t walkedSize = 0;                // and its size then: it only grows until the next walk
     size_t end = from;
     while (end < count) {
-      const detail::TweenState& s = *live[end];
-      Move& move = moves_[end++];
+      const size_t i = end++;
+      detail::TweenState& s = *live[i];
       if (s.ended) {
-        move = Move::None;
-      } else if (!s.object) {
-        move = Move::Drop;
-      } else if (Completes(s.elapsed + static_cast<double>(dt), s.duration)) {
-        move = Move::Complete;
-        break;  // the completion closes the stretch
-      } else {
-        move = Move::Write;
+        anyEnd = true;
+        continue;
       }
-    }
-    overwritten_.clear();  // poses some later tween of the stretch writes before anything can read them
-    const SceneObject* walked = nullptr;  // the object whose parents were last taken out of overwritten_
-    size_t walkedSize = 0;                // and its size then: it only grows until the next walk
-    for (size_t i = end; i-- > from;) {
-      Move& move = moves_[i];
-      if (move == Move::None || move == Move::Drop) continue;
-      const detail::TweenState& s = *live[i];
       const SceneObject* object = s.object.get();
-      auto same = [&](const Written& w) { return w.object == object && w.kind == s.kind; };
-      if (std::find_if(overwritten_.begin(), overwritten_.end(), same) != overwritten_.end()) {
-        if (move == Move::Write) move = Move::Hidden;
-      } else {
-        overwritten_.push_back({object, s.kind});
+      if (!object) {  // its object is gone: it ends without completing
+        s.ended = true;
+        anyEnd = true;
+        continue;
       }
-      // A hop reads its parents' poses: writes to them before it count. Once they are out of the list they stay
-      // out until something is added, so the next hop of the same object finds nothing to take out.
-      if (s.kind == detail::TweenKind::Jump && (object != walked || overwritten_.size() != walkedSize)) {
-        for (const SceneObject* p = object->parent(); p; p = p->parent())
-          std::erase_if(overwritten_, [p](const Written& w) { return w.object == p; });
-        walked = object;
-        walkedSize = overwritten_.size();
+      s.elapsed += static_cast<double>(dt);
+      // A hop reads its parents' poses: the writes to them so far are seen. Once they are out of pending_ they
+      // stay out until something is added, so the next hop under the same parent (the same object, or another
+      // rider of the same vehicle: their hops come in turn) finds nothing to take out.
+      if (s.kind == detail::TweenKind::Jump) {
+        const SceneObject* parent = object->parent();
+        if (parent != walked || pending_.size() != walkedSize) {
+          for (const SceneObject* p = parent; p; p = p->parent())
+            std::erase_if(pending_, [&](const Pending& w) {
+              if (w.object != p) return false;
+              writes_.push_back(w.tween);
+              return true;
+            });
+          walked = parent;
+          walkedSize = pending_.size();
+        }
       }
+      // This tween's write hides the last one to the same pose. A plain loop: there are a pose or two to look at, too
+      // few for the four-way unrolled search of the standard library to pay for its set-up.
+      auto last = pending_.begin();
+      while (last != pending_.end() && !(last->object == object && last->kind == s.kind)) ++last;
+      if (Completes(s.elapsed, s.duration)) {
+        if (last != pending_.end()) pending_.erase(last);  // the completion puts its end pose over it
+        completion = i;
+        break;  // the completion closes the stretch
+      }
+      if (last != pending_.end())
+        last->tween = static_cast<uint32_t>(i);
+      else
+        pending_.push_back({object, s.kind, static_cast<uint32_t>(i)});
     }
+    for (const Pending& w : pending_) writes_.push_back(w.tween);
+    // A handful of writes a stretch: one for each pose the stretch moves.
+    for (size_t k = 1; k < writes_.size(); ++k)
+      for (size_t j = k; j > 0 && writes_[j] < writes_[j - 1]; --j) std::swap(writes_[j], writes_[j - 1]);
     return end;
   }
 
-  struct Written {
+  struct Pending {
     const SceneObject* object;
     detail::TweenKind kind;
+    uint32_t tween;  // its place in the list
   };
-  std::vector<Move> moves_;  // one a live tween, read and written once each a frame
-  std::vector<Written> overwritten_;
+  std::vector<Pending> pending_;
+  std::vector<uint32_t> writes_;  // the stretch's tweens left to write, in list order
 };
 
 }  // namespace

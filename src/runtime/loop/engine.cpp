@@ -18,6 +18,7 @@ Engine::Engine(EngineConfig config)
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
   assert(!g_current && "one engine at a time");
   g_current = this;
+  EngineState::current_ = state_.get();
   for (SystemOfState system : kEngineSystems) {
     EngineSystem& own = system(*state_);
     assert((systems_.empty() || systems_.back()->order() <= own.order()) && "the engine's systems go by rank");
@@ -31,7 +32,9 @@ Engine::~Engine() {
   scheduler_.Clear();
   active_.reset();
   persistent_.reset();
-  state_.reset();  // while this engine is still current: a part going may reach the engine
+  // While this engine is still current (a part going may reach the engine), but its state reads as gone.
+  EngineState::current_ = nullptr;
+  state_.reset();
   g_current = nullptr;
 }
 
@@ -177,7 +180,10 @@ void Engine::RunStarts(Scene& scene, StartWatch& watch) {
   auto stillWaiting = [&](size_t place) {
     Component* c = list[place];
     if (!c || c->started() || c->destroyed()) return false;  // holes and destroyed components never start
-    if (c->isActiveAndEnabled()) c->RunStart();
+    if (c->isActiveAndEnabled()) {
+      c->RunStart();
+      ++starts_;
+    }
     return !c->started();
   };
   // The waiting ones first, then those added since the last look: the walk keeps the list's order, and only
@@ -211,9 +217,7 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ -= step;
     ++steps;
     Time::SetInFixedStep(true);
-    ForEachComponentWithStep(Component::kFixedUpdate, [](Component& c) {
-      if (c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.FixedUpdate();
-    });
+    RunStep<Component::kFixedUpdate>();
     Lap(FramePhase::FixedCallbacks);
     for (auto* s : systems_) s->FixedStep(static_cast<float>(step));
     Lap(FramePhase::Physics);
@@ -256,9 +260,7 @@ void Engine::RunFrame(float unscaledSeconds) {
   // 4. Fixed steps: callbacks, then physics with its contacts.
   RunFixedSteps();
   // 5. Per-frame steps.
-  ForEachComponentWithStep(Component::kUpdate, [](Component& c) {
-    if (c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.Update();
-  });
+  RunStep<Component::kUpdate>();
   Lap(FramePhase::Update);
   // 6. Delayed calls and timed sequences.
   scheduler_.RunDue(Time::time());
@@ -267,9 +269,7 @@ void Engine::RunFrame(float unscaledSeconds) {
   for (auto* s : systems_) s->Tweens(Time::deltaTime());
   Lap(FramePhase::Tweens);
   // 8. Late work: late steps, then cameras, ropes and UI.
-  ForEachComponentWithStep(Component::kLateUpdate, [](Component& c) {
-    if (c.started() && !c.destroyed() && c.isActiveAndEnabled()) c.LateUpdate();
-  });
+  RunStep<Component::kLateUpdate>();
   for (auto* s : systems_) s->LateWork(Time::deltaTime());
   Lap(FramePhase::LateWork);
   // 9. Render.
@@ -282,6 +282,63 @@ void Engine::RunFrame(float unscaledSeconds) {
   Compact(*persistent_, persistentStarts_);
   Lap(FramePhase::Cleanup);
   lastFrame_ = frame_;
+}
+
+template <Component::StepBits kStep>
+void Engine::RunStep() {
+  constexpr size_t kind = kStep == Component::kFixedUpdate ? 0 : kStep == Component::kUpdate ? 1 : 2;
+  auto take = [](Component& c) {
+    if constexpr (kStep == Component::kFixedUpdate)
+      c.FixedUpdate();
+    else if constexpr (kStep == Component::kUpdate)
+      c.Update();
+    else
+      c.LateUpdate();
+  };
+  Scene* scenes[2] = {persistent_.get(), active_.get()};
+  for (size_t at = 0; at < 2; ++at) {
+    Scene& scene = *scenes[at];
+    StepWalk& w = stepWalks_[at][kind];
+    // Components added during the walk wait for the next frame; one moved to another scene is that scene's.
+    auto passes = [&scene](const Component& c) {
+      return c.hasObject() && c.object().scene() == &scene && c.started() && !c.destroyed() && c.isActiveAndEnabled();
+    };
+    const std::vector<Component*>& withStep = scene.ComponentsWithStep(kStep);
+    const uint64_t components = scene.componentChanges();
+    const uint64_t activations = Component::activationChanges();
+    if (w.components == components && w.activations == activations && w.starts == starts_) {
+      const size_t count = w.runs.size();
+      size_t k = 0;
+      for (; k < count; ++k) {
+        if (Component::activationChanges() != activations || scene.componentChanges() != components) break;
+        take(*w.runs[k]);
+      }
+      if (k == count) continue;
+      // The last step changed what the checks read: the rest of the walk checks each component in its turn.
+      for (size_t i = k == 0 ? 0 : w.places[k - 1] + 1; i < w.all.size(); ++i)
+        if (passes(*w.all[i])) take(*w.all[i]);
+      w.components = 0;
+      continue;
+    }
+    w.all.assign(withStep.begin(), withStep.end());
+    w.runs.clear();
+    w.places.clear();
+    bool same = true;  // whether every check so far saw the state the walk began with
+    for (size_t i = 0; i < w.all.size(); ++i) {
+      Component& c = *w.all[i];
+      if (!passes(c)) continue;
+      if (same) {
+        w.runs.push_back(&c);
+        w.places.push_back(static_cast<uint32_t>(i));
+      }
+      take(c);
+      same = same && Component::activationChanges() == activations && scene.componentChanges() == components;
+    }
+    // Kept for the next walks only when every check was made on the same state.
+    w.components = same ? components : 0;
+    w.activations = activations;
+    w.starts = starts_;
+  }
 }
 
 void Engine::RunDestroys(bool) {

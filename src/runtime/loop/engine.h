@@ -131,6 +131,22 @@ class Engine {
   void RunStarts(Scene& scene, StartWatch& watch);
   void Compact(Scene& scene, StartWatch& watch);
 
+  // The frame's walk over the components with a step of their own: each that is started, not destroyed, enabled
+  // and shown takes the step, in the scene's order. What those checks read changes only with the scene's
+  // components, the activation count and the starts, so a walk keeps the ones that passed while those stay as
+  // they were; a step that switches something on or off or moves a component sends the rest of the walk back to
+  // the checks, as each component's turn comes.
+  struct StepWalk {
+    uint64_t components = 0;  // the scene's component changes when `runs` was found (0: look again)
+    uint64_t activations = 0;
+    uint64_t starts = 0;
+    std::vector<Component*> all;     // the scene's components with the step then
+    std::vector<Component*> runs;    // those that passed the checks
+    std::vector<uint32_t> places;    // and their places in `all`
+  };
+  template <Component::StepBits kStep>
+  void RunStep();
+
   // First member: made before the scenes and gone after them, so components may use it to the end.
   std::unique_ptr<EngineState> state_;
   EngineConfig config_;
@@ -155,6 +171,8 @@ class Engine {
   };
   std::vector<DestroyRequest> destroys_;
   std::vector<Component*> walk_;  // the components of the step being walked
+  StepWalk stepWalks_[2][3];      // the persistent and the active scene's, for the fixed, per-frame and late steps
+  uint64_t starts_ = 0;           // counts the components' first-frame steps run
   StartWatch persistentStarts_, activeStarts_;
 };
 

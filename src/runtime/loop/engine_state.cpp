@@ -1,7 +1,5 @@
 #include "runtime/loop/engine_state.h"
 
-#include "runtime/loop/engine.h"
-
 namespace rt {
 
 EngineState::EngineState() {
@@ -22,9 +20,5 @@ EngineState::EngineState() {
 }
 
 EngineState::~EngineState() = default;  // members go in the reverse of their order
-
-EngineState& EngineState::Current() { return Engine::Current().state(); }
-
-EngineState* EngineState::Running() { return Engine::HasCurrent() ? &Engine::Current().state() : nullptr; }
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 // What the runtime keeps between calls, owned by the running engine. The parts are made in the order written
 // in EngineState's constructor and torn down in the reverse order; docs/runtime-state.md shows the table.
 // Each module keeps its part's type private to its source file and reaches it through EngineState::Current().
+#include <cassert>
 #include <memory>
 
 namespace rt {
@@ -58,10 +59,14 @@ class EngineState {
   EngineState(const EngineState&) = delete;
   EngineState& operator=(const EngineState&) = delete;
 
-  // The running engine's state; asserts when no engine runs.
-  static EngineState& Current();
+  // The running engine's state; asserts when no engine runs. Every module reaches its part through it many times a
+  // frame, so it is one read of a pointer the engine keeps.
+  static EngineState& Current() {
+    assert(current_ && "no engine is running");
+    return *current_;
+  }
   // The same, or null when no engine runs (for removals that have nothing to undo once the engine is gone).
-  static EngineState* Running();
+  static EngineState* Running() { return current_; }
 
   // In the order they are made: a later part may use an earlier one while it is made and while it goes.
   StatePart<SaidOnceState> saidOnce;
@@ -78,6 +83,11 @@ class EngineState {
   StatePart<ImpulseSourceState> impulseSources;
   StatePart<CameraBrainState> cameraBrains;
   StatePart<UIState> ui;
+
+ private:
+  // The running engine's state: set by the engine once it is made, and cleared as it goes, before its parts do.
+  friend class Engine;
+  static inline EngineState* current_ = nullptr;
 };
 
 }  // namespace rt

@@ -73,31 +73,42 @@ void Scene::Unregister(Component* c) {
   }
 }
 
+void Scene::Refill(TypeMembers& m, const std::vector<Component*>& all, uint64_t generation,
+                   bool (*isA)(Component*)) {
+  m.members.clear();
+  for (Component* c : all)
+    if (c && isA(c)) m.members.push_back(c);
+  m.generation = generation;
+}
+
 const std::vector<Component*>& Scene::Members(const void* type, bool (*isA)(Component*)) const {
   auto it = std::find_if(byType_.begin(), byType_.end(), [&](const auto& m) { return m->type == type; });
   if (it == byType_.end()) {
     byType_.push_back(std::make_unique<TypeMembers>(TypeMembers{type, generation_ - 1, {}}));
     it = byType_.end() - 1;
+  } else if (it != byType_.begin()) {
+    // A list asked for often drifts to the front, so the search for it ends sooner.
+    std::iter_swap(it, it - 1);
+    --it;
   }
   TypeMembers& m = **it;
-  if (m.generation != generation_) {
-    m.members.clear();
-    for (Component* c : components_)
-      if (c && isA(c)) m.members.push_back(c);
-    m.generation = generation_;
-  }
+  if (m.generation != generation_) Refill(m, components_, generation_, isA);
   return m.members;
 }
 
 const std::vector<Component*>& Scene::ComponentsWithStep(Component::StepBits step) const {
-  static const char keys[3] = {};  // one list per step
+  auto pick = [this](size_t at, bool (*has)(Component*)) -> const std::vector<Component*>& {
+    TypeMembers& m = withStep_[at];
+    if (m.generation != generation_) Refill(m, components_, generation_, has);
+    return m.members;
+  };
   switch (step) {
     case Component::kFixedUpdate:
-      return Members(&keys[0], [](Component* c) { return c->Overrides(Component::kFixedUpdate); });
+      return pick(0, [](Component* c) { return c->Overrides(Component::kFixedUpdate); });
     case Component::kUpdate:
-      return Members(&keys[1], [](Component* c) { return c->Overrides(Component::kUpdate); });
+      return pick(1, [](Component* c) { return c->Overrides(Component::kUpdate); });
     default:
-      return Members(&keys[2], [](Component* c) { return c->Overrides(Component::kLateUpdate); });
+      return pick(2, [](Component* c) { return c->Overrides(Component::kLateUpdate); });
   }
 }
 

@@ -47,6 +47,10 @@ class Scene {
     return Members(&component_cast_detail::Offsets<std::remove_cv_t<T>>(),
                    [](Component* c) { return ComponentCast<T>(c) != nullptr; });
   }
+  // Changes with the scene's components (one added, destroyed or moved away), so that a watcher can keep what it
+  // found among them until the next change. Taken from one clock for every scene, so a scene made where another
+  // was never reads as that one.
+  uint64_t componentChanges() const { return generation_; }
   // While building, new components wait for Activate() before their creation and enable steps.
   bool building() const { return building_; }
   void BeginBuilding() { building_ = true; }
@@ -90,7 +94,8 @@ class Scene {
     std::vector<Component*> members;
   };
   const std::vector<Component*>& Members(const void* type, bool (*isA)(Component*)) const;
-  void Changed() { ++generation_; }
+  static void Refill(TypeMembers& m, const std::vector<Component*>& all, uint64_t generation, bool (*isA)(Component*));
+  void Changed() { generation_ = ++changeClock_; }
 
   std::string name_;
   int buildIndex_;
@@ -98,8 +103,12 @@ class Scene {
   bool hasHoles_ = false;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // nullptr marks a destroyed entry until compaction
-  uint64_t generation_ = 0;              // counts changes of components_
+  static inline uint64_t changeClock_ = 0;   // the last tick given to any scene
+  uint64_t generation_ = ++changeClock_;     // the tick of the last change of components_
   mutable std::vector<std::unique_ptr<TypeMembers>> byType_;  // stable while a caller walks one list
+  // The engine asks for these every frame: kept apart from the lists by type, so that finding them is no search.
+  mutable TypeMembers withStep_[3] = {{nullptr, ~uint64_t(0), {}}, {nullptr, ~uint64_t(0), {}},
+                                      {nullptr, ~uint64_t(0), {}}};
   std::set<std::string, std::less<>> saidOnce_;  // keys said once while this scene is active
 };
 

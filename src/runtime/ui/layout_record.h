@@ -24,6 +24,8 @@ class LayoutRecord {
   void AddRect(UIRect& rect);
   // Makes the next layout a full one.
   void Forget() { valid_ = false; }
+  // The scene's count of activation changes, which the interface's other kept findings (its canvases) go by too.
+  static uint64_t activationChanges() { return Component::activationChanges(); }
 
  private:
   struct RectInputs {

@@ -46,7 +46,11 @@ struct UIState {
   UISystem system;
   std::vector<LaidOut> laidOut;  // draw order
   size_t placed = 0;             // entries of laidOut filled by the layout under way
-  std::vector<Canvas*> canvases;  // the layout's own list, kept to spare an allocation a frame
+  std::vector<Canvas*> canvases;  // the layout's own list, in draw order, kept to spare an allocation a frame
+  // The shown top canvases in the order they were found, each with the sorting order it had, and what they were
+  // found from: the scenes' component changes, objects and components switched on or off, and re-parenting.
+  std::vector<std::pair<Canvas*, int>> found;
+  uint64_t foundActive = 0, foundPersistent = 0, foundActivations = 0, foundParents = 0;
   std::vector<float> scales;      // each canvas's pixels per layout unit
   LayoutRecord record;            // what laidOut was worked out from
   int nextObserver = 1;
@@ -126,19 +130,43 @@ void UI::Layout() {
   if (Engine::HasCurrent()) {
     Engine& engine = Engine::Current();
     std::vector<Canvas*>& canvases = s.canvases;
-    canvases.clear();
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-      for (Component* member : scene->ComponentsOfType<Canvas>()) {
-        if (member->destroyed()) continue;
-        Canvas* c = static_cast<Canvas*>(member);  // the scene's list of canvases holds nothing else
-        // A canvas inside another is laid out as part of it.
-        SceneObject* parent = c->object().parent();
-        if (c->isActiveAndEnabled() && !(parent && parent->GetComponentInParent<Canvas>())) canvases.push_back(c);
-      }
-    // By sorting order, keeping the found order among equals (a handful of canvases: no sort buffer needed).
-    for (size_t i = 1; i < canvases.size(); ++i)
-      for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
-        std::swap(canvases[j], canvases[j - 1]);
+    Scene& active = engine.activeScene();
+    Scene& persistent = engine.persistentScene();
+    bool sorted = active.componentChanges() == s.foundActive &&
+                  persistent.componentChanges() == s.foundPersistent &&
+                  LayoutRecord::activationChanges() == s.foundActivations &&
+                  SceneObject::parentChanges() == s.foundParents;
+    if (!sorted) {
+      s.found.clear();
+      for (Scene* scene : {&active, &persistent})
+        for (Component* member : scene->ComponentsOfType<Canvas>()) {
+          if (member->destroyed()) continue;
+          Canvas* c = static_cast<Canvas*>(member);  // the scene's list of canvases holds nothing else
+          // A canvas inside another is laid out as part of it.
+          SceneObject* parent = c->object().parent();
+          if (c->isActiveAndEnabled() && !(parent && parent->GetComponentInParent<Canvas>()))
+            s.found.emplace_back(c, c->sortingOrder);
+        }
+      s.foundActive = active.componentChanges();
+      s.foundPersistent = persistent.componentChanges();
+      s.foundActivations = LayoutRecord::activationChanges();
+      s.foundParents = SceneObject::parentChanges();
+    } else {
+      // The same canvases: sorted as last frame while their sorting orders (plain fields) are as they were.
+      for (auto& [c, order] : s.found)
+        if (c->sortingOrder != order) {
+          order = c->sortingOrder;
+          sorted = false;
+        }
+    }
+    if (!sorted) {
+      canvases.clear();
+      for (auto& [c, order] : s.found) canvases.push_back(c);
+      // By sorting order, keeping the found order among equals (a handful of canvases: no sort buffer needed).
+      for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+          std::swap(canvases[j], canvases[j - 1]);
+    }
     s.scales.clear();
     for (Canvas* c : canvases) s.scales.push_back(c->ScaleFactor(s.screen));
     // Most frames change nothing the layout reads: the last one stands, every rectangle where it was put.
@@ -148,6 +176,7 @@ void UI::Layout() {
     for (size_t i = 0; i < canvases.size(); ++i) Visit(s, canvases[i]->object(), screen, s.scales[i], true);
   } else {
     s.record.Forget();
+    s.foundActive = 0;
   }
   s.laidOut.erase(s.laidOut.begin() + static_cast<std::ptrdiff_t>(s.placed), s.laidOut.end());
 }
@@ -271,6 +300,8 @@ void UI::Release() {
   Input::SetPressClaim(nullptr);
   s.laidOut.clear();
   s.record.Forget();
+  s.found.clear();
+  s.foundActive = 0;
   s.pressActive = s.pressOnUI = false;
   s.pressTarget.reset();
   s.dragged.reset();

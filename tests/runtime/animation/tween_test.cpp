@@ -201,3 +201,30 @@ TEST(Tween, AHopSeesTheTurnOfItsVehicleJustBeforeIt) {
   EXPECT_TRUE(Approximately(vehicle->transform.forward(), Euler(0, -90 * step, 0) * Vec3(0, 0, 1), 1e-5f))
       << "the frame ends on the last turn";
 }
+
+// Two riders of one vehicle hop in turn, as bots boarding do, with turns of the vehicle between their first and
+// second hops and after them: both second hops are placed under the vehicle as the middle turn left it, and the
+// last turn carries both on.
+TEST(Tween, RidersHoppingInTurnBothSeeTheTurnOfTheirVehicleBeforeThem) {
+  testing_support::TestWorld world;
+  SceneObject* vehicle = world.Object("vehicle");
+  SceneObject* front = world.Object("front", vehicle);
+  SceneObject* back = world.Object("back", vehicle);
+  front->transform.SetLocalPosition({0, 0, 5});
+  back->transform.SetLocalPosition({0, 0, -5});
+  Tween::DoJump(front->transform, {50, 0, 5}, 0, 1, 1).SetEase(Ease::Linear);
+  Tween::DoJump(back->transform, {50, 0, -5}, 0, 1, 1).SetEase(Ease::Linear);
+  Tween::DoLocalRotate(vehicle->transform, {0, 90, 0}, 1).SetEase(Ease::Linear);
+  Tween::DoJump(front->transform, {10, 0, 5}, 0, 1, 1).SetEase(Ease::Linear);
+  Tween::DoJump(back->transform, {0, 0, -15}, 0, 1, 1).SetEase(Ease::Linear);
+  Tween::DoLocalRotate(vehicle->transform, {0, -90, 0}, 1).SetEase(Ease::Linear);
+
+  world.Frame();
+  const float step = 1.f / 60;
+  const Quat carried = Euler(0, -90 * step, 0) * glm::inverse(Euler(0, 90 * step, 0));
+  const Vec3 frontAt = carried * Vec3(10 * step, 0, 5);
+  const Vec3 backAt = carried * Vec3(0, 0, -5 - 10 * step);
+  EXPECT_TRUE(Approximately(front->transform.position(), frontAt, 1e-4f)) << front->transform.position().x;
+  EXPECT_TRUE(Approximately(back->transform.position(), backAt, 1e-4f)) << back->transform.position().x;
+  EXPECT_TRUE(Approximately(vehicle->transform.forward(), Euler(0, -90 * step, 0) * Vec3(0, 0, 1), 1e-5f));
+}

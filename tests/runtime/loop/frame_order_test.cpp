@@ -186,6 +186,45 @@ TEST(FrameOrderWalk, AddedAndMovedComponentsJoinTheWalkOnTheNextFrame) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"N.Start", "D.Update", "A.Update", "N.Update"}));
 }
 
+// The walk keeps who takes its step through quiet frames; a step that hides or shows a later component in the same
+// walk is seen at that component's turn.
+TEST(FrameOrderWalk, AStepThatHidesOrShowsALaterComponentIsSeenInTheSameWalk) {
+  struct Switcher : Recorder {
+    SceneObject* flip = nullptr;
+    void Update() override {
+      Recorder::Update();
+      if (SceneObject* o = std::exchange(flip, nullptr)) o->SetActive(!o->activeSelf());
+    }
+  };
+  testing_support::TestWorld world;
+  g_calls.clear();
+  auto* switcher = world.Object("a")->AddComponent<Switcher>();
+  switcher->tagName = "A";
+  SceneObject* b = world.Object("b");
+  AddRecorder(b, "B");
+  AddRecorder(world.Object("c"), "C");
+  world.Frames(3);
+  const std::vector<std::string> quiet{"A.Update", "B.Update", "C.Update"};
+  g_calls.clear();
+  world.Frame();
+  EXPECT_EQ(g_calls, quiet);
+
+  g_calls.clear();
+  switcher->flip = b;
+  world.Frame();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"A.Update", "B.OnDisable", "C.Update"}));
+  g_calls.clear();
+  world.Frame();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"A.Update", "C.Update"}));
+  g_calls.clear();
+  switcher->flip = b;
+  world.Frame();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"A.Update", "B.OnEnable", "B.Update", "C.Update"}));
+  g_calls.clear();
+  world.Frame();
+  EXPECT_EQ(g_calls, quiet);
+}
+
 // The first-frame step keeps track of who has yet to start; a component made where a destroyed one stood, one
 // switched on late and one made by another's start each start on their own first frame, in the scene's order.
 TEST(FrameOrderWalk, EveryComponentStartsOnItsFirstFrameActiveAndEnabled) {

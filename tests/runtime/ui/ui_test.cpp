@@ -369,6 +369,18 @@ TEST_F(UITest, EveryLayoutListsWhatIsShownThen) {
   second->GetComponent<Canvas>()->sortingOrder = -1;
   world.Frame();
   EXPECT_EQ(drawn(), (std::vector<std::string>{"Four", "Three"}));
+  // A canvas moved inside another is laid out as part of it, after its new parent's own elements; switched off, it
+  // is gone from the list, and back on its own once it is a root again.
+  second->transform.SetParent(&first->transform);
+  world.Frame();
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"Three", "Four"}));
+  second->GetComponent<Canvas>()->SetEnabled(false);
+  second->transform.SetParent(nullptr);
+  world.Frame();
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"Three"}));
+  second->GetComponent<Canvas>()->SetEnabled(true);
+  world.Frame();
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"Four", "Three"}));
   ScreenRect rect;
   EXPECT_FALSE(UI::ScreenRectOf("First/One", rect)) << "a destroyed element is no longer laid out";
   EXPECT_TRUE(UI::ScreenRectOf("First/Three", rect));
