@@ -96,9 +96,9 @@ void Animator::BindBones() {
 
 void Animator::CaptureBlendStart() {
   for (auto& b : bones_)
-    if (b.bone) {
-      b.fromRotation = b.bone->transform.localRotation();
-      b.fromPosition = b.bone->transform.localPosition();
+    if (const SceneObject* bone = b.bone.get()) {
+      b.fromRotation = bone->transform.localRotation();
+      b.fromPosition = bone->transform.localPosition();
       b.restArcMade = false;
     }
   fromValues_ = values_;
@@ -135,7 +135,10 @@ const Animator::Resolved& Animator::Resolve() const {
 }
 
 void Animator::Enter(const AnimatorState& state) {
-  std::string from = current_;
+  // The state left is copied only for an observer to be told of it.
+  const bool observed = static_cast<bool>(Observer().stateChanged);
+  const bool first = current_.empty();
+  std::string from = observed ? current_ : std::string();
   current_ = state.name;
   resolved_.valid = false;
   stateTime_ = 0;
@@ -143,8 +146,8 @@ void Animator::Enter(const AnimatorState& state) {
   mirrored_ = !state.variant.empty() && (GetInteger(state.variant) % 2 != 0);
   CaptureBlendStart();
   blendElapsed_ = 0;
-  blendDuration_ = from.empty() ? 0 : controller.blendTime;
-  if (Observer().stateChanged && from != current_) Observer().stateChanged(*this, from, current_);
+  blendDuration_ = first ? 0 : controller.blendTime;
+  if (observed && from != current_) Observer().stateChanged(*this, from, current_);
 }
 
 void Animator::SetTrigger(const std::string& trigger) {
