@@ -232,19 +232,23 @@ void Animator::Step(float dt) {
     if (s && !s->next.empty() && IsFinished())
       if (const AnimatorState* next = controller.FindState(s->next)) Enter(*next);
   }
-  ApplyPose();
-  EvaluateValues();
+  // The state and its time, looked up once for the pose and the values.
+  const Resolved& r = Resolve();
+  const float time = r.state ? startOffset_ + stateTime_ / r.state->length : 0;  // normalizedTime()
+  ApplyPose(r, time);
+  EvaluateValues(r.state, time);
 }
 
-void Animator::ApplyPose() {
-  const Resolved& r = Resolve();
+void Animator::ApplyPose(const Resolved& r, float time) {
   if (!r.state || bones_.empty()) return;
   const PoseClip* clip = r.clip;
   if (!clip) return;  // a state without a pose leaves the bones alone
-  if (clip != trackClip_ || mirrored_ != trackMirrored_ || bones_.size() != trackBound_) BindTracks(*clip);
+  if (clip != trackClip_ || mirrored_ != trackMirrored_ || bones_.size() != trackBound_ ||
+      bones_.data() != trackBones_)
+    BindTracks(*clip);
   // Only the tracks of bones this rig has are sampled; a clip with no keys holds every bone at rest.
   PoseSpan span;
-  const bool keyed = PoseLibrary::FindSpan(*clip, normalizedTime(), mirrored_, span);
+  const bool keyed = PoseLibrary::FindSpan(*clip, time, mirrored_, span);
   float w = blendDuration_ > 0 ? Smooth(std::clamp(blendElapsed_ / blendDuration_, 0.f, 1.f)) : 1.f;
   // Most frames: no blend, and the bones the clip leaves at rest already are and nobody has moved them.
   if (w >= 1 && keyed && RestBonesHeld()) return PoseHeldRig(span);
@@ -291,8 +295,8 @@ void Animator::ApplyPose() {
 // Whether every bone the clip leaves at rest was fully posed last frame and has not been moved since: then it
 // would be skipped, and only the posed bones have work.
 bool Animator::RestBonesHeld() const {
-  for (uint32_t i : restBones_) {
-    const BoneBinding& b = bones_[i];
+  for (const BoneBinding* held : restBones_) {
+    const BoneBinding& b = *held;
     const SceneObject* bone = b.bone.get();
     if (bone && !(b.settled && bone->transform.localVersion() == b.settledVersion)) return false;
   }
@@ -301,8 +305,8 @@ bool Animator::RestBonesHeld() const {
 
 // The bones the clip poses, with no blend under way: the loop above for them, in the same order.
 void Animator::PoseHeldRig(const PoseSpan& span) {
-  for (uint32_t i : posedBones_) {
-    BoneBinding& b = bones_[i];
+  for (BoneBinding* posed : posedBones_) {
+    BoneBinding& b = *posed;
     SceneObject* bone = b.bone.get();
     if (!bone) continue;
     Transform& t = bone->transform;
@@ -324,6 +328,7 @@ void Animator::BindTracks(const PoseClip& clip) {
   trackClip_ = &clip;
   trackMirrored_ = mirrored_;
   trackBound_ = bones_.size();
+  trackBones_ = bones_.data();
   posedBones_.clear();
   restBones_.clear();
   const std::vector<int>& trackOf = clip.tracks.trackOfBone[mirrored_ ? 1 : 0];
@@ -332,12 +337,11 @@ void Animator::BindTracks(const PoseClip& clip) {
     const auto index = static_cast<size_t>(b.index);
     b.track = index < trackOf.size() ? trackOf[index] : -1;
     b.settled = false;
-    (b.track >= 0 ? posedBones_ : restBones_).push_back(static_cast<uint32_t>(i));
+    (b.track >= 0 ? posedBones_ : restBones_).push_back(&b);
   }
 }
 
-void Animator::EvaluateValues() {
-  const AnimatorState* s = CurrentState();
+void Animator::EvaluateValues(const AnimatorState* s, float time) {
   if (!s || s->curves.empty()) {  // nothing animated: no values
     values_.clear();
     return;
@@ -360,7 +364,7 @@ void Animator::EvaluateValues() {
   }
   valuesState_ = s;
   valuesRevision_ = revision;
-  float t = normalizedTime();
+  float t = time;
   t = s->loop ? t - std::floor(t) : std::min(t, 1.f);
   float w = blendDuration_ > 0 ? Smooth(std::clamp(blendElapsed_ / blendDuration_, 0.f, 1.f)) : 1.f;
   auto v = values_.begin();

@@ -114,10 +114,10 @@ class Animator : public Component {
   void BindBones();
   void BindTracks(const PoseClip& clip);
   void CaptureBlendStart();
-  void ApplyPose();
+  void ApplyPose(const Resolved& resolved, float time);
   bool RestBonesHeld() const;
   void PoseHeldRig(const PoseSpan& span);
-  void EvaluateValues();
+  void EvaluateValues(const AnimatorState* state, float time);
 
   std::string current_;
   float stateTime_ = 0;
@@ -137,8 +137,10 @@ class Animator : public Component {
   const PoseClip* trackClip_ = nullptr;
   bool trackMirrored_ = false;
   size_t trackBound_ = 0;  // bones bound then
-  // Places in bones_, in its order, of the bones the clip poses and of the ones it leaves at rest.
-  std::vector<uint32_t> posedBones_, restBones_;
+  const BoneBinding* trackBones_ = nullptr;  // where they were kept then
+  // The bones the clip poses and the ones it leaves at rest, in the order of bones_; made again with the
+  // binding, which any change of bones_ brings.
+  std::vector<BoneBinding*> posedBones_, restBones_;
   // Animated values by name, sorted by name like the state's curves.
   using Values = std::vector<std::pair<std::string, float>>;
   static const float* FindValue(const Values& values, const std::string& name);
