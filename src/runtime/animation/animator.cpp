@@ -27,6 +27,19 @@ SceneObject* FindDescendant(const SceneObject& root, const std::string& name) {
 
 float Smooth(float s) { return s * s * (3 - 2 * s); }
 
+// The arc a blend from `from` to `to` takes: the short way round, as glm::slerp goes. Negating one side negates
+// the dot product exactly, so it is worked out once.
+SlerpArc ShortArc(Quat from, const Quat& to) {
+  float cosTheta = Dot(from, to);
+  if (cosTheta < 0) {
+    from = -from;
+    cosTheta = -cosTheta;
+  }
+  return SlerpArc(from, to, cosTheta);
+}
+
+bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 constexpr float kFinishTolerance = 1e-4f;  // frame times summed in floating point fall a little short
 
 }  // namespace
@@ -73,7 +86,8 @@ void Animator::BindBones() {
     BoneBinding b;
     b.index = index;
     b.bone = Ref<SceneObject>(bone);
-    b.restRotation = b.fromRotation = bone->transform.localRotation();
+    b.rest = LeftFactor(bone->transform.localRotation());
+    b.fromRotation = bone->transform.localRotation();
     b.restPosition = b.fromPosition = bone->transform.localPosition();
     bones_.insert(at, b);
   }
@@ -82,9 +96,10 @@ void Animator::BindBones() {
 
 void Animator::CaptureBlendStart() {
   for (auto& b : bones_)
-    if (b.bone) {
-      b.fromRotation = b.bone->transform.localRotation();
-      b.fromPosition = b.bone->transform.localPosition();
+    if (const SceneObject* bone = b.bone.get()) {
+      b.fromRotation = bone->transform.localRotation();
+      b.fromPosition = bone->transform.localPosition();
+      b.restArcMade = false;
     }
   fromValues_ = values_;
 }
@@ -120,7 +135,10 @@ const Animator::Resolved& Animator::Resolve() const {
 }
 
 void Animator::Enter(const AnimatorState& state) {
-  std::string from = current_;
+  // The state left is copied only for an observer to be told of it.
+  const bool observed = static_cast<bool>(Observer().stateChanged);
+  const bool first = current_.empty();
+  std::string from = observed ? current_ : std::string();
   current_ = state.name;
   resolved_.valid = false;
   stateTime_ = 0;
@@ -128,8 +146,8 @@ void Animator::Enter(const AnimatorState& state) {
   mirrored_ = !state.variant.empty() && (GetInteger(state.variant) % 2 != 0);
   CaptureBlendStart();
   blendElapsed_ = 0;
-  blendDuration_ = from.empty() ? 0 : controller.blendTime;
-  if (Observer().stateChanged && from != current_) Observer().stateChanged(*this, from, current_);
+  blendDuration_ = first ? 0 : controller.blendTime;
+  if (observed && from != current_) Observer().stateChanged(*this, from, current_);
 }
 
 void Animator::SetTrigger(const std::string& trigger) {
@@ -214,38 +232,92 @@ void Animator::Step(float dt) {
     if (s && !s->next.empty() && IsFinished())
       if (const AnimatorState* next = controller.FindState(s->next)) Enter(*next);
   }
-  ApplyPose();
-  EvaluateValues();
+  // The state and its time, looked up once for the pose and the values.
+  const Resolved& r = Resolve();
+  const float time = r.state ? startOffset_ + stateTime_ / r.state->length : 0;  // normalizedTime()
+  ApplyPose(r, time);
+  EvaluateValues(r.state, time);
 }
 
-void Animator::ApplyPose() {
-  const Resolved& r = Resolve();
+void Animator::ApplyPose(const Resolved& r, float time) {
   if (!r.state || bones_.empty()) return;
   const PoseClip* clip = r.clip;
   if (!clip) return;  // a state without a pose leaves the bones alone
-  if (clip != trackClip_ || mirrored_ != trackMirrored_ || bones_.size() != trackBound_) BindTracks(*clip);
-  PoseLibrary::SampleTracks(*clip, normalizedTime(), mirrored_, trackRotations_);
+  if (clip != trackClip_ || mirrored_ != trackMirrored_ || bones_.size() != trackBound_ ||
+      bones_.data() != trackBones_)
+    BindTracks(*clip);
+  // Only the tracks of bones this rig has are sampled; a clip with no keys holds every bone at rest.
+  PoseSpan span;
+  const bool keyed = PoseLibrary::FindSpan(*clip, time, mirrored_, span);
   float w = blendDuration_ > 0 ? Smooth(std::clamp(blendElapsed_ / blendDuration_, 0.f, 1.f)) : 1.f;
+  // Most frames: no blend, and the bones the clip leaves at rest already are and nobody has moved them.
+  if (w >= 1 && keyed && RestBonesHeld()) return PoseHeldRig(span);
   for (auto& b : bones_) {
     SceneObject* bone = b.bone.get();
     if (!bone) continue;
     Transform& t = bone->transform;
-    const Quat sample = b.track >= 0 ? trackRotations_[static_cast<size_t>(b.track)] : Quat(1, 0, 0, 0);
+    const bool tracked = keyed && b.track >= 0;
+    const Quat sample = tracked ? span.Track(static_cast<size_t>(b.track)) : Quat(1, 0, 0, 0);
     // A bone the clip holds still, that nobody else has moved since, would be posed the very same again.
     const bool settled = w >= 1;
     if (settled && b.settled && SameBits(sample, b.settledSample) && t.localVersion() == b.settledVersion) continue;
-    Quat target = b.track >= 0 ? b.restRotation * sample : b.restRotation;
+    Quat target = tracked ? b.rest.Times(sample) : b.rest.value();
     if (w < 1) {
-      Quat from = b.fromRotation;
-      if (glm::dot(from, target) < 0) from = -from;
-      target = glm::normalize(glm::slerp(from, target, w));
+      // glm::slerp's very result, the short way round.
+      if (tracked) {
+        target = Normalized(ShortArc(b.fromRotation, target).At(w));
+      } else {
+        if (!b.restArcMade) {
+          b.restArc = ShortArc(b.fromRotation, target);
+          b.restArcMade = true;
+        }
+        target = Normalized(b.restArc.At(w));
+      }
     }
     // A bone already in its pose is left alone, so its world pose is kept and physics has nothing to push.
-    if (const Quat rotation = glm::normalize(target); !SameBits(t.localRotation(), rotation))
+    if (const Quat rotation = Normalized(target); !SameBits(t.localRotation(), rotation))
       t.SetNormalizedLocalRotation(rotation);
-    const Vec3 position = w >= 1 ? b.restPosition : Lerp(b.fromPosition, b.restPosition, w);
-    if (t.localPosition() != position) t.SetLocalPosition(position);
+    if (w >= 1) {
+      if (t.localPosition() != b.restPosition) t.SetLocalPosition(b.restPosition);
+    } else if (w >= 0 && SameBits(b.fromPosition, b.restPosition) && IsFinite(b.restPosition)) {
+      // Blending a finite position to itself gives the same value (a zero's sign aside): only a bone moved off
+      // it needs the blend worked out.
+      if (t.localPosition() != b.restPosition) t.SetLocalPosition(Lerp(b.fromPosition, b.restPosition, w));
+    } else if (const Vec3 position = Lerp(b.fromPosition, b.restPosition, w); t.localPosition() != position) {
+      t.SetLocalPosition(position);
+    }
     b.settled = settled;
+    b.settledSample = sample;
+    b.settledVersion = t.localVersion();
+  }
+}
+
+// Whether every bone the clip leaves at rest was fully posed last frame and has not been moved since: then it
+// would be skipped, and only the posed bones have work.
+bool Animator::RestBonesHeld() const {
+  for (const BoneBinding* held : restBones_) {
+    const BoneBinding& b = *held;
+    const SceneObject* bone = b.bone.get();
+    if (bone && !(b.settled && bone->transform.localVersion() == b.settledVersion)) return false;
+  }
+  return true;
+}
+
+// The bones the clip poses, with no blend under way: the loop above for them, in the same order.
+void Animator::PoseHeldRig(const PoseSpan& span) {
+  for (BoneBinding* posed : posedBones_) {
+    BoneBinding& b = *posed;
+    SceneObject* bone = b.bone.get();
+    if (!bone) continue;
+    Transform& t = bone->transform;
+    // Fully posed last frame and not moved since: its position is its rest one already.
+    const bool untouched = b.settled && t.localVersion() == b.settledVersion;
+    const Quat sample = span.Track(static_cast<size_t>(b.track));
+    if (untouched && SameBits(sample, b.settledSample)) continue;
+    if (const Quat rotation = Normalized(b.rest.Times(sample)); !SameBits(t.localRotation(), rotation))
+      t.SetNormalizedLocalRotation(rotation);
+    if (!untouched && t.localPosition() != b.restPosition) t.SetLocalPosition(b.restPosition);
+    b.settled = true;
     b.settledSample = sample;
     b.settledVersion = t.localVersion();
   }
@@ -256,23 +328,29 @@ void Animator::BindTracks(const PoseClip& clip) {
   trackClip_ = &clip;
   trackMirrored_ = mirrored_;
   trackBound_ = bones_.size();
+  trackBones_ = bones_.data();
+  posedBones_.clear();
+  restBones_.clear();
   const std::vector<int>& trackOf = clip.tracks.trackOfBone[mirrored_ ? 1 : 0];
-  for (auto& b : bones_) {
+  for (size_t i = 0; i < bones_.size(); ++i) {
+    BoneBinding& b = bones_[i];
     const auto index = static_cast<size_t>(b.index);
     b.track = index < trackOf.size() ? trackOf[index] : -1;
     b.settled = false;
+    (b.track >= 0 ? posedBones_ : restBones_).push_back(&b);
   }
 }
 
-void Animator::EvaluateValues() {
-  const AnimatorState* s = CurrentState();
+void Animator::EvaluateValues(const AnimatorState* s, float time) {
   if (!s || s->curves.empty()) {  // nothing animated: no values
     values_.clear();
     return;
   }
-  // The curves are sorted by name, and so are the values; the list is made again only when the names change.
+  // The curves are sorted by name, and so are the values; the list is made again only when the names change,
+  // and the names are compared only when the state or the controller changed since they last matched.
+  const uint64_t revision = controller.revision();
   bool same = values_.size() == s->curves.size();
-  if (same) {
+  if (same && (s != valuesState_ || revision != valuesRevision_)) {
     auto v = values_.begin();
     for (const auto& [name, curve] : s->curves)
       if ((v++)->first != name) {
@@ -284,13 +362,16 @@ void Animator::EvaluateValues() {
     values_.clear();
     for (const auto& [name, curve] : s->curves) values_.emplace_back(name, 0.f);
   }
-  float t = normalizedTime();
+  valuesState_ = s;
+  valuesRevision_ = revision;
+  float t = time;
   t = s->loop ? t - std::floor(t) : std::min(t, 1.f);
   float w = blendDuration_ > 0 ? Smooth(std::clamp(blendElapsed_ / blendDuration_, 0.f, 1.f)) : 1.f;
   auto v = values_.begin();
   for (const auto& [name, curve] : s->curves) {
     float value = curve.Evaluate(t);
-    if (const float* from = FindValue(fromValues_, name); from && w < 1) value = Lerp(*from, value, w);
+    if (w < 1)
+      if (const float* from = FindValue(fromValues_, name)) value = Lerp(*from, value, w);
     (v++)->second = value;
   }
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "runtime/animation/animator_controller.h"
+#include "runtime/animation/quat_lanes.h"
+#include "runtime/animation/slerp_arc.h"
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 
@@ -16,6 +18,7 @@ namespace rt {
 
 class Animator;
 struct PoseClip;
+struct PoseSpan;
 
 // State changes and triggers of every animator, for traces; nullptr to remove.
 struct AnimatorObserver {
@@ -80,7 +83,7 @@ class Animator : public Component {
  private:
   struct BoneBinding {
     Ref<SceneObject> bone;
-    Quat restRotation;
+    LeftFactor rest;  // the rest rotation, ready to multiply the sample
     Quat fromRotation;  // the pose when the current blend began
     Vec3 restPosition;
     Vec3 fromPosition;
@@ -91,6 +94,10 @@ class Animator : public Component {
     bool settled = false;
     Quat settledSample{1, 0, 0, 0};
     uint64_t settledVersion = 0;
+    // A bone the clip leaves at rest blends along one arc, from the pose the blend began at to its rest
+    // rotation: worked out once a blend.
+    bool restArcMade = false;
+    SlerpArc restArc;
   };
 
   // The current state and its pose clip, looked up again only when the state or the controller changes.
@@ -107,8 +114,10 @@ class Animator : public Component {
   void BindBones();
   void BindTracks(const PoseClip& clip);
   void CaptureBlendStart();
-  void ApplyPose();
-  void EvaluateValues();
+  void ApplyPose(const Resolved& resolved, float time);
+  bool RestBonesHeld() const;
+  void PoseHeldRig(const PoseSpan& span);
+  void EvaluateValues(const AnimatorState* state, float time);
 
   std::string current_;
   float stateTime_ = 0;
@@ -124,16 +133,22 @@ class Animator : public Component {
   std::vector<std::string> triggers_;
   std::vector<BoneBinding> bones_;  // in the order of PoseLibrary::BoneNames()
   mutable Resolved resolved_;
-  // The clip the bones' tracks were last bound for, and the rotations sampled from it this frame.
+  // The clip the bones' tracks were last bound for.
   const PoseClip* trackClip_ = nullptr;
   bool trackMirrored_ = false;
   size_t trackBound_ = 0;  // bones bound then
-  std::vector<Quat> trackRotations_;
+  const BoneBinding* trackBones_ = nullptr;  // where they were kept then
+  // The bones the clip poses and the ones it leaves at rest, in the order of bones_; made again with the
+  // binding, which any change of bones_ brings.
+  std::vector<BoneBinding*> posedBones_, restBones_;
   // Animated values by name, sorted by name like the state's curves.
   using Values = std::vector<std::pair<std::string, float>>;
   static const float* FindValue(const Values& values, const std::string& name);
   Values values_;      // current animated values
   Values fromValues_;  // values when the blend began
+  // The state and controller revision whose curve names values_ was last found to match.
+  const AnimatorState* valuesState_ = nullptr;
+  uint64_t valuesRevision_ = 0;
 };
 
 }  // namespace rt

@@ -118,15 +118,17 @@ void PoseLibrary::Prepare(PoseClip& clip) {
   SampleTracks(prepared, t, mirrored, out);
 }
 
-void PoseLibrary::SampleTracks(const PoseClip& clip, float t, bool mirrored, std::vector<Quat>& out) {
-  if (clip.keys.empty()) return out.clear();
+bool PoseLibrary::FindSpan(const PoseClip& clip, float t, bool mirrored, PoseSpan& span) {
+  const auto& keys = clip.keys;
+  const auto& rotations = clip.tracks.keys[mirrored ? 1 : 0];
+  const auto& arcs = clip.tracks.arcs[mirrored ? 1 : 0];
+  if (keys.empty() || rotations.size() != keys.size() || arcs.size() != keys.size()) return false;
   if (clip.loop)
     t -= std::floor(t);
   else
     t = std::clamp(t, 0.f, 1.f);
 
   // The two keys around t and the eased share of the way between them.
-  const auto& keys = clip.keys;
   size_t a = 0;
   while (a + 1 < keys.size() && keys[a + 1].time <= t) ++a;
   size_t b = a;
@@ -144,23 +146,26 @@ void PoseLibrary::SampleTracks(const PoseClip& clip, float t, bool mirrored, std
     b = 0;
     tb = keys[0].time + 1;
   }
-  float s = tb > ta ? Smooth(std::clamp((tt - ta) / (tb - ta), 0.f, 1.f)) : 0;
+  span.share = tb > ta ? Smooth(std::clamp((tt - ta) / (tb - ta), 0.f, 1.f)) : 0;
+  if (b != a && b == (a + 1) % keys.size()) {
+    span.arcs = arcs[a].data();
+    span.from = span.to = nullptr;
+  } else {
+    span.arcs = nullptr;
+    span.from = rotations[a].data();
+    span.to = rotations[b].data();
+  }
+  return true;
+}
 
-  const auto& rotations = clip.tracks.keys[mirrored ? 1 : 0];
-  const auto& arcs = clip.tracks.arcs[mirrored ? 1 : 0];
-  if (rotations.size() != keys.size() || arcs.size() != keys.size())  // a clip made by hand and not prepared
+void PoseLibrary::SampleTracks(const PoseClip& clip, float t, bool mirrored, std::vector<Quat>& out) {
+  if (clip.keys.empty()) return out.clear();
+  PoseSpan span;
+  if (!FindSpan(clip, t, mirrored, span))  // a clip made by hand and not prepared
     return SamplePrepared(clip, t, mirrored, out);
   // Written in place: `out` keeps its size from one frame to the next, so there is nothing to grow.
-  if (b != a && b == (a + 1) % keys.size()) {
-    const std::vector<SlerpArc>& arc = arcs[a];
-    out.resize(arc.size());
-    for (size_t i = 0; i < arc.size(); ++i) out[i] = glm::normalize(arc[i].At(s));
-    return;
-  }
-  const std::vector<Quat>& from = rotations[a];
-  const std::vector<Quat>& to = rotations[b];
-  out.resize(from.size());
-  for (size_t i = 0; i < from.size(); ++i) out[i] = glm::normalize(SlerpArc(from[i], to[i]).At(s));
+  out.resize(clip.tracks.bones[mirrored ? 1 : 0].size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = span.Track(i);
 }
 
 std::vector<BoneRotation> PoseLibrary::Sample(const PoseClip& clip, float t, bool mirrored) {

@@ -54,6 +54,20 @@ struct PoseClip {
   PoseTracks tracks;          // made from the keys by PoseLibrary::Prepare (or Register)
 };
 
+// Where a clip stands at one normalised time: the two keys around it and the eased share of the way between.
+// Worked out once a frame for an animator, then asked for the tracks its bones use.
+struct PoseSpan {
+  const SlerpArc* arcs = nullptr;  // the arcs from key a to the next one, when b is that key
+  const Quat* from = nullptr;      // otherwise the two keys' rotations
+  const Quat* to = nullptr;
+  float share = 0;
+
+  // The track's rotation at the span's time, as PoseLibrary::SampleTracks gives it.
+  Quat Track(size_t track) const {
+    return Normalized(arcs ? arcs[track].At(share) : SlerpArc(from[track], to[track]).At(share));
+  }
+};
+
 class PoseLibrary {
  public:
   // The humanoid bone names, hips first, parents before children.
@@ -73,6 +87,9 @@ class PoseLibrary {
   // The same rotations without names, one per track of clip.tracks, into `out` (no allocation once it is big
   // enough); the clip must have been prepared.
   static void SampleTracks(const PoseClip& clip, float t, bool mirrored, std::vector<Quat>& out);
+  // The span of a prepared clip at normalised time `t` (wrapping for a loop, held at the ends of a one-shot);
+  // false for a clip with no keys or one not prepared.
+  static bool FindSpan(const PoseClip& clip, float t, bool mirrored, PoseSpan& span);
   // Works out clip.tracks from clip.keys; Register prepares every clip it holds.
   static void Prepare(PoseClip& clip);
   // "UpperArm.L" <-> "UpperArm.R"; other names unchanged.

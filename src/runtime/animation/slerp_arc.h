@@ -3,6 +3,7 @@
 // same quaternion as glm::slerp(from, to, a), without its acos and one of its three sines per call.
 #include <cmath>
 
+#include "runtime/animation/quat_lanes.h"
 #include "runtime/core/math.h"
 
 namespace rt {
@@ -10,8 +11,9 @@ namespace rt {
 class SlerpArc {
  public:
   SlerpArc() = default;
-  SlerpArc(const Quat& from, const Quat& to) : x_(from), z_(to) {
-    float cosTheta = glm::dot(from, to);
+  SlerpArc(const Quat& from, const Quat& to) : SlerpArc(from, to, Dot(from, to)) {}
+  // For a caller that has worked out glm::dot(from, to) already.
+  SlerpArc(const Quat& from, const Quat& to, float cosTheta) : x_(from), z_(to) {
     if (cosTheta < 0) {  // the short way round
       z_ = -to;
       cosTheta = -cosTheta;
@@ -24,8 +26,8 @@ class SlerpArc {
   }
 
   Quat At(float a) const {
-    if (linear_) return Quat(glm::mix(x_.w, z_.w, a), glm::mix(x_.x, z_.x, a), glm::mix(x_.y, z_.y, a), glm::mix(x_.z, z_.z, a));
-    return (std::sin((1.f - a) * angle_) * x_ + std::sin(a * angle_) * z_) / sinAngle_;
+    if (linear_) return Mixed(x_, z_, a);
+    return Weighted(x_, std::sin((1.f - a) * angle_), z_, std::sin(a * angle_), sinAngle_);
   }
 
  private:
