@@ -111,7 +111,7 @@ struct WorldImpl {
   btEmptyShape emptyShape;
 
   std::vector<RigidBody*> bodies;  // parents before children
-  std::vector<RigidBody*> compoundBodies;  // those whose shape is a compound of parts, for the parts' checks
+  std::vector<RigidBody*> chainedBodies;  // those with a part below their own object, for the parts' checks
   std::vector<Collider*> colliders;
   std::vector<Collider*> owned;  // colliders with collision objects of their own
   std::vector<Joint*> joints;
