@@ -292,6 +292,11 @@ void WorldImpl::Refresh(float dt) {
       return x->data_->serial < y->data_->serial;
     });
   }
+  // A joint is made or dropped only when some body joined or left (which marks the joints), or a connected body
+  // was set; a connected body that is destroyed leaves the world first. Otherwise every joint is as it was.
+  const uint64_t connections = ConnectedBody::changes();
+  if (!jointsDirty && connections == connectionsAt) return;
+  connectionsAt = connections;
   bool remake = jointsDirty;
   jointsDirty = false;
   for (Joint* j : joints) {

@@ -118,6 +118,7 @@ struct WorldImpl {
   bool membershipDirty = true;
   bool orderDirty = true;
   bool jointsDirty = true;
+  uint64_t connectionsAt = ~uint64_t(0);  // the count of connected bodies set when the joints were last looked at
   uint64_t depthsAt = ~uint64_t(0);  // the count of parent changes when the bodies' depths were last worked out
   Vec3 appliedGravity{0, 0, 0};
   float settingsDt = 0;  // step time the bodies' damping was worked out for
