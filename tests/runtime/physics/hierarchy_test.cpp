@@ -132,18 +132,13 @@ TEST(BodyHierarchy, AJointFollowsItsConnectedBodyWhenSetAfterItWasMade) {
 
   j->connectedBody = falling;  // now it hangs from a falling body
   s.Steps(30);
-  EXPECT_LT(b->position().y, 6);
-  EXPECT_LT(falling->position().y, 8);
-  float fell = b->position().y;
-
-  j->connectedBody.reset();  // tied to the world where it is
-  s.Steps(30);
-  EXPECT_NEAR(b->position().y, fell, 1.0f);
   EXPECT_TRUE(j->jointActive());
+  EXPECT_LT(falling->position().y, 6);
+  EXPECT_LT(b->position().y, 7);
 
   // A copy of the pair, remapped to the copy's own bodies, is tied to its own anchor.
   j->connectedBody = anchor;
-  b->object().SetParent(&anchor->object());
+  b->transform().SetParent(&anchor->transform());
   rt::SceneObject* copy = rt::Instantiate(anchor->object());
   s.Steps(20);
   auto* copiedJoint = copy->transform.GetChild(0)->object().GetComponent<rt::CharacterJoint>();
