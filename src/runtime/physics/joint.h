@@ -55,7 +55,7 @@ class Joint : public Component {
   Joint(const Joint& other);  // copies the settings, not the simulated state
   ~Joint() override;
 
-  ConnectedBody connectedBody;  // empty: tied to the world
+  ConnectedBody connectedBody;   // empty: tied to the world
   Vec3 anchor{0, 0, 0};          // pivot in this object's local space
   Vec3 axis{1, 0, 0};            // main axis in this object's local space
   bool enableCollision = false;  // whether the two bodies still collide with each other
