@@ -139,8 +139,7 @@ void WorldImpl::RemoveBody(RigidBody& rb) {
   if (!rb.isKinematic_) {
     rb.SetPending(FromBt(d.body->getLinearVelocity()), FromBt(d.body->getAngularVelocity()));
   }
-  if (d.compound)
-    compoundBodies.erase(std::remove(compoundBodies.begin(), compoundBodies.end(), &rb), compoundBodies.end());
+  chainedBodies.erase(std::remove(chainedBodies.begin(), chainedBodies.end(), &rb), chainedBodies.end());
   rb.data_.reset();
   bodies.erase(std::remove(bodies.begin(), bodies.end(), &rb), bodies.end());
   membershipDirty = true;
@@ -181,7 +180,7 @@ void WorldImpl::RemoveOwnObject(ColliderData& d) {
 }
 
 void WorldImpl::DetectHierarchyChanges() {
-  for (RigidBody* b : compoundBodies) {
+  for (RigidBody* b : chainedBodies) {
     BodyData& d = *b->data_;
     const CompoundInfo& ci = *d.compound;
     for (size_t i = 0; i < ci.parts.size(); ++i)
@@ -293,6 +292,11 @@ void WorldImpl::Refresh(float dt) {
       return x->data_->serial < y->data_->serial;
     });
   }
+  // A joint is made or dropped only when some body joined or left (which marks the joints), or a connected body
+  // was set; a connected body that is destroyed leaves the world first. Otherwise every joint is as it was.
+  const uint64_t connections = ConnectedBody::changes();
+  if (!jointsDirty && connections == connectionsAt) return;
+  connectionsAt = connections;
   bool remake = jointsDirty;
   jointsDirty = false;
   for (Joint* j : joints) {
@@ -323,9 +327,12 @@ void WorldImpl::RebuildBodyShape(RigidBody& rb, const std::vector<Collider*>& pa
     }
     shape = &d.compound->shape;
   }
-  if (d.compound && !oldCompound) compoundBodies.push_back(&rb);
-  if (!d.compound && oldCompound)
-    compoundBodies.erase(std::remove(compoundBodies.begin(), compoundBodies.end(), &rb), compoundBodies.end());
+  // Only a part below the body's own object has a chain of poses to check each step.
+  const bool chained = d.compound && std::any_of(d.compound->parts.begin(), d.compound->parts.end(),
+                                                 [&](const Collider* c) { return &c->object() != &rb.object(); });
+  auto listed = std::find(chainedBodies.begin(), chainedBodies.end(), &rb);
+  if (chained && listed == chainedBodies.end()) chainedBodies.push_back(&rb);
+  if (!chained && listed != chainedBodies.end()) chainedBodies.erase(listed);
   d.body->setUserIndex(d.tag.collider ? static_cast<int>(d.tag.collider->serial()) : 0);
   d.body->setCollisionShape(shape);
   d.shapeDirty = false;

@@ -111,13 +111,14 @@ struct WorldImpl {
   btEmptyShape emptyShape;
 
   std::vector<RigidBody*> bodies;  // parents before children
-  std::vector<RigidBody*> compoundBodies;  // those whose shape is a compound of parts, for the parts' checks
+  std::vector<RigidBody*> chainedBodies;  // those with a part below their own object, for the parts' checks
   std::vector<Collider*> colliders;
   std::vector<Collider*> owned;  // colliders with collision objects of their own
   std::vector<Joint*> joints;
   bool membershipDirty = true;
   bool orderDirty = true;
   bool jointsDirty = true;
+  uint64_t connectionsAt = ~uint64_t(0);  // the count of connected bodies set when the joints were last looked at
   uint64_t depthsAt = ~uint64_t(0);  // the count of parent changes when the bodies' depths were last worked out
   Vec3 appliedGravity{0, 0, 0};
   float settingsDt = 0;  // step time the bodies' damping was worked out for

@@ -114,6 +114,39 @@ TEST(BodyHierarchy, CountsFollowWhatIsLive) {
   EXPECT_EQ(rt::Physics::bodyCount(), 0);
 }
 
+// The step looks at the joints only when something changed: a connected body set on a made joint, by the game
+// or by a copy's remapping, must still remake it.
+TEST(BodyHierarchy, AJointFollowsItsConnectedBodyWhenSetAfterItWasMade) {
+  testing_support::TestWorld world;
+  Scene s{world};
+  rt::RigidBody* anchor = s.Box("Anchor", Vec3(0, 10, 0));
+  anchor->SetKinematic(true);
+  rt::RigidBody* falling = s.Box("Falling", Vec3(5, 10, 0));
+  rt::RigidBody* b = s.Box("B", Vec3(0, 8, 0));
+  auto* j = b->object().AddComponent<rt::CharacterJoint>();
+  j->connectedBody = anchor;
+  j->anchor = Vec3(0, 1, 0);
+  s.Steps(20);
+  ASSERT_TRUE(j->jointActive());
+  EXPECT_GT(b->position().y, 7.5f);  // held up by the anchor
+
+  j->connectedBody = falling;  // now it hangs from a falling body
+  s.Steps(30);
+  EXPECT_TRUE(j->jointActive());
+  EXPECT_LT(falling->position().y, 6);
+  EXPECT_LT(b->position().y, 7);
+
+  // A copy of the pair, remapped to the copy's own bodies, is tied to its own anchor.
+  j->connectedBody = anchor;
+  b->transform().SetParent(&anchor->transform());
+  rt::SceneObject* copy = rt::Instantiate(anchor->object());
+  s.Steps(20);
+  auto* copiedJoint = copy->transform.GetChild(0)->object().GetComponent<rt::CharacterJoint>();
+  ASSERT_NE(copiedJoint, nullptr);
+  EXPECT_EQ(copiedJoint->connectedBody.get(), copy->GetComponent<rt::RigidBody>());
+  EXPECT_TRUE(copiedJoint->jointActive());
+}
+
 TEST(BodyHierarchy, CloneCopiesSettingsNotMotion) {
   testing_support::TestWorld world;
   Scene s{world};
