@@ -105,7 +105,7 @@ void PoseLibrary::Prepare(PoseClip& clip) {
     for (size_t k = 0; k < keys.size(); ++k) {
       std::vector<SlerpArc>& arcs = tracks.arcs[m].emplace_back();
       const std::vector<Quat>& next = keys[(k + 1) % keys.size()];
-      for (size_t i = 0; i < keys[k].size(); ++i) arcs.emplace_back(keys[k][i], next[i]);
+      for (size_t i = 0; i < keys[k].size(); ++i) arcs.push_back(SlerpArc::Sampled(keys[k][i], next[i]));
     }
   }
 }

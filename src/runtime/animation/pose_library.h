@@ -41,7 +41,8 @@ struct PoseKey {
 struct PoseTracks {
   std::vector<std::string> bones[2];
   std::vector<std::vector<Quat>> keys[2];  // [key][track]
-  std::vector<std::vector<SlerpArc>> arcs[2];  // [key][track]: from the key to the next (the first after the last)
+  // [key][track]: from the key to the next (the first after the last), SlerpArc::Sampled.
+  std::vector<std::vector<SlerpArc>> arcs[2];
   // [place in PoseLibrary::BoneNames()]: the track that poses the bone (the last of its name), or -1.
   std::vector<int> trackOfBone[2];
 };
@@ -64,7 +65,7 @@ struct PoseSpan {
 
   // The track's rotation at the span's time, as PoseLibrary::SampleTracks gives it.
   Quat Track(size_t track) const {
-    return Normalized(arcs ? arcs[track].At(share) : SlerpArc(from[track], to[track]).At(share));
+    return arcs ? arcs[track].NormalizedAt(share) : Normalized(SlerpArc(from[track], to[track]).At(share));
   }
 };
 

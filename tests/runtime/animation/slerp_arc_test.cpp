@@ -31,3 +31,26 @@ TEST(SlerpArc, GivesTheSameRotationAsSlerpAtEveryPoint) {
       EXPECT_TRUE(SameBits(arc.At(a), glm::slerp(c.from, c.to, a))) << c.what << " at " << a;
   }
 }
+
+// A pose's track samples its arc normalised; between two equal keys the kept end must be what normalising gives.
+TEST(SlerpArc, ASampledArcGivesTheNormalisedSlerp) {
+  const Quat unnormalised(0.9f, -0.f, 0.5f, 0.1f);
+  const struct {
+    const char* what;
+    Quat from, to;
+  } cases[] = {
+      {"a turn about several axes", Euler(-30, 0, 8), Euler(-60, 40, 25)},
+      {"the same rotation", Euler(-90, 0, 0), Euler(-90, 0, 0)},
+      {"the same rotation, unnormalised, with a negative zero", unnormalised, unnormalised},
+      {"almost the same rotation", Euler(15, 0, 0), Euler(15.0001f, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    const SlerpArc arc = SlerpArc::Sampled(c.from, c.to);
+    // Enough points that the mix both comes back to the end and misses it by a rounding.
+    for (int i = 0; i <= 400; ++i) {
+      const float a = static_cast<float>(i) / 400.f;
+      EXPECT_TRUE(SameBits(arc.NormalizedAt(a), glm::normalize(glm::slerp(c.from, c.to, a)))) << c.what << " at " << a;
+      EXPECT_TRUE(SameBits(arc.At(a), glm::slerp(c.from, c.to, a))) << c.what << " at " << a;
+    }
+  }
+}
