@@ -23,6 +23,7 @@ struct TweenState {
   Ref<SceneObject> object;
   double elapsed = 0;
   float duration = 0;
+  double completesAt = 0;  // the elapsed time from which it counts as complete, worked out from duration at the start
   Ease ease = Tween::kDefaultEase;
   float amplitude = kFlashAmplitudeDefault;
   float period = kFlashPeriodDefault;
@@ -92,9 +93,10 @@ class TweenStepper : public EngineSystem {
     const uint64_t& clearsNow = Clears();
     const uint64_t clears = clearsNow;
     bool anyEnd = false;  // whether a tween ended or a completion ran, which may have ended others
+    const double step = static_cast<double>(dt);
     for (size_t from = 0; from < count && clears == clearsNow;) {
       size_t completion = kNoCompletion;
-      const size_t end = Plan(live, from, count, dt, anyEnd, completion);
+      const size_t end = Plan(live, from, count, step, anyEnd, completion);
       // The stretch's writes in order, then its completion: the plan has advanced every tween of it.
       for (uint32_t i : writes_) {
         detail::TweenState* s = live[i].get();
@@ -114,7 +116,6 @@ class TweenStepper : public EngineSystem {
 
  private:
   static constexpr size_t kNoCompletion = ~size_t(0);
-  static bool Completes(double elapsed, float duration) { return elapsed >= static_cast<double>(duration) - 1e-6; }
 
   // A bot starts a hop every frame on its way to its seat, so one transform may carry dozens of tweens, each
   // writing the same pose in turn. Only what the last of them writes can be seen: nothing reads a pose between
@@ -124,7 +125,7 @@ class TweenStepper : public EngineSystem {
   // and each reads only its own tween, so what nobody can see is done here at once: the tweens found ended or
   // orphaned end, and every tween advances. What is left to step goes in writes_, in list order: for each pose,
   // the last tween of the stretch to write it, and any earlier one a hop reads before it is overwritten.
-  size_t Plan(const std::vector<std::shared_ptr<detail::TweenState>>& live, size_t from, size_t count, float dt,
+  size_t Plan(const std::vector<std::shared_ptr<detail::TweenState>>& live, size_t from, size_t count, double step,
               bool& anyEnd, size_t& completion) {
     writes_.clear();
     pending_.clear();  // the last tween so far to write each pose, not yet known to be seen
@@ -144,7 +145,7 @@ class TweenStepper : public EngineSystem {
         anyEnd = true;
         continue;
       }
-      s.elapsed += static_cast<double>(dt);
+      s.elapsed += step;
       // A hop reads its parents' poses: the writes to them so far are seen. Once they are out of pending_ they
       // stay out until something is added, so the next hop under the same parent (the same object, or another
       // rider of the same vehicle: their hops come in turn) finds nothing to take out.
@@ -165,7 +166,7 @@ class TweenStepper : public EngineSystem {
       // few for the four-way unrolled search of the standard library to pay for its set-up.
       auto last = pending_.begin();
       while (last != pending_.end() && !(last->object == object && last->kind == s.kind)) ++last;
-      if (Completes(s.elapsed, s.duration)) {
+      if (s.elapsed >= s.completesAt) {
         if (last != pending_.end()) pending_.erase(last);  // the completion puts its end pose over it
         completion = i;
         break;  // the completion closes the stretch
@@ -220,6 +221,7 @@ void ClearLive() {
 }  // namespace
 
 Tween Tween::Start(std::shared_ptr<detail::TweenState> state) {
+  state->completesAt = static_cast<double>(state->duration) - 1e-6;
   Live().push_back(state);
   return Tween(state);
 }
