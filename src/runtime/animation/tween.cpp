@@ -23,6 +23,7 @@ struct TweenState {
   Ref<SceneObject> object;
   double elapsed = 0;
   float duration = 0;
+  double completesAt = 0;  // the elapsed time from which it counts as complete, worked out from duration at the start
   Ease ease = Tween::kDefaultEase;
   float amplitude = kFlashAmplitudeDefault;
   float period = kFlashPeriodDefault;
@@ -78,6 +79,7 @@ struct TweenState {
 namespace {
 
 std::vector<std::shared_ptr<detail::TweenState>>& Live();
+size_t& Head();
 const uint64_t& Clears();
 
 // The engine's tween system: advances the live tweens in the tween phase and runs their completions.
@@ -87,14 +89,16 @@ class TweenStepper : public EngineSystem {
   void Tweens(float dt) override {
     // Completions may start tweens (they wait for the next frame), kill some, or drop them all.
     auto& live = Live();
-    if (live.empty()) return;
+    if (Head() == live.size()) return;
     const size_t count = live.size();
     const uint64_t& clearsNow = Clears();
     const uint64_t clears = clearsNow;
     bool anyEnd = false;  // whether a tween ended or a completion ran, which may have ended others
-    for (size_t from = 0; from < count && clears == clearsNow;) {
+    size_t lastEnd = 0;   // past the last tween found ended or completed
+    const double step = static_cast<double>(dt);
+    for (size_t from = Head(); from < count && clears == clearsNow;) {
       size_t completion = kNoCompletion;
-      const size_t end = Plan(live, from, count, dt, anyEnd, completion);
+      const size_t end = Plan(live, from, count, step, anyEnd, lastEnd, completion);
       // The stretch's writes in order, then its completion: the plan has advanced every tween of it.
       for (uint32_t i : writes_) {
         detail::TweenState* s = live[i].get();
@@ -105,16 +109,38 @@ class TweenStepper : public EngineSystem {
         std::shared_ptr<detail::TweenState> keep = live[completion];  // its completion may drop every tween
         keep->Complete();
         anyEnd = true;
+        lastEnd = completion + 1;
       }
       from = end;
     }
     // Writing poses ends nothing, so a frame with no end and no completion has nothing to sweep.
-    if (anyEnd) std::erase_if(live, [](const auto& s) { return s->ended || !s->object; });
+    if (anyEnd) Sweep(clears == clearsNow ? lastEnd : live.size());
   }
 
  private:
   static constexpr size_t kNoCompletion = ~size_t(0);
-  static bool Completes(double elapsed, float duration) { return elapsed >= static_cast<double>(duration) - 1e-6; }
+
+  // Drops the ended tweens and those whose object is gone, up to `upTo`. Beyond it are the tweens the walk found
+  // live and those started during it; any of them a completion ended since is found by the next frame's walk.
+  // Tweens end mostly in the order they started, so those at the front are let go without moving the rest.
+  static void Sweep(size_t upTo) {
+    auto& live = Live();
+    size_t& head = Head();
+    auto gone = [](const std::shared_ptr<detail::TweenState>& s) { return s->ended || !s->object; };
+    const auto last = live.begin() + static_cast<std::ptrdiff_t>(std::min(upTo, live.size()));
+    while (live.begin() + static_cast<std::ptrdiff_t>(head) < last && gone(live[head])) live[head++].reset();
+    const auto kept = std::remove_if(live.begin() + static_cast<std::ptrdiff_t>(head), last, gone);
+    if (kept != last) live.erase(kept, last);
+    // The places let go at the front are given back once they are half the list.
+    if (head == live.size()) {
+      live.clear();
+      head = 0;
+    } else if (head >= kHeadGivenBack && head * 2 >= live.size()) {
+      live.erase(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(head));
+      head = 0;
+    }
+  }
+  static constexpr size_t kHeadGivenBack = 32;
 
   // A bot starts a hop every frame on its way to its seat, so one transform may carry dozens of tweens, each
   // writing the same pose in turn. Only what the last of them writes can be seen: nothing reads a pose between
@@ -124,8 +150,8 @@ class TweenStepper : public EngineSystem {
   // and each reads only its own tween, so what nobody can see is done here at once: the tweens found ended or
   // orphaned end, and every tween advances. What is left to step goes in writes_, in list order: for each pose,
   // the last tween of the stretch to write it, and any earlier one a hop reads before it is overwritten.
-  size_t Plan(const std::vector<std::shared_ptr<detail::TweenState>>& live, size_t from, size_t count, float dt,
-              bool& anyEnd, size_t& completion) {
+  size_t Plan(const std::vector<std::shared_ptr<detail::TweenState>>& live, size_t from, size_t count, double step,
+              bool& anyEnd, size_t& lastEnd, size_t& completion) {
     writes_.clear();
     pending_.clear();  // the last tween so far to write each pose, not yet known to be seen
     const SceneObject* walked = nullptr;  // the parent whose line up was last taken out of pending_
@@ -136,15 +162,17 @@ class TweenStepper : public EngineSystem {
       detail::TweenState& s = *live[i];
       if (s.ended) {
         anyEnd = true;
+        lastEnd = i + 1;
         continue;
       }
       const SceneObject* object = s.object.get();
       if (!object) {  // its object is gone: it ends without completing
         s.ended = true;
         anyEnd = true;
+        lastEnd = i + 1;
         continue;
       }
-      s.elapsed += static_cast<double>(dt);
+      s.elapsed += step;
       // A hop reads its parents' poses: the writes to them so far are seen. Once they are out of pending_ they
       // stay out until something is added, so the next hop under the same parent (the same object, or another
       // rider of the same vehicle: their hops come in turn) finds nothing to take out.
@@ -165,7 +193,7 @@ class TweenStepper : public EngineSystem {
       // few for the four-way unrolled search of the standard library to pay for its set-up.
       auto last = pending_.begin();
       while (last != pending_.end() && !(last->object == object && last->kind == s.kind)) ++last;
-      if (Completes(s.elapsed, s.duration)) {
+      if (s.elapsed >= s.completesAt) {
         if (last != pending_.end()) pending_.erase(last);  // the completion puts its end pose over it
         completion = i;
         break;  // the completion closes the stretch
@@ -195,7 +223,8 @@ class TweenStepper : public EngineSystem {
 
 // The live tweens go with the engine that steps them.
 struct TweenListState {
-  std::vector<std::shared_ptr<detail::TweenState>> live;
+  std::vector<std::shared_ptr<detail::TweenState>> live;  // in start order, from `head`: the places before it are let go
+  size_t head = 0;
   uint64_t clears = 0;  // counts the times every tween was dropped at once
   TweenStepper stepper;
 };
@@ -210,16 +239,20 @@ TweenListState& S() { return *EngineState::Current().tweens; }
 
 std::vector<std::shared_ptr<detail::TweenState>>& Live() { return S().live; }
 
+size_t& Head() { return S().head; }
+
 const uint64_t& Clears() { return S().clears; }
 
 void ClearLive() {
   Live().clear();
+  Head() = 0;
   ++S().clears;
 }
 
 }  // namespace
 
 Tween Tween::Start(std::shared_ptr<detail::TweenState> state) {
+  state->completesAt = static_cast<double>(state->duration) - 1e-6;
   Live().push_back(state);
   return Tween(state);
 }
@@ -304,13 +337,15 @@ float Tween::duration() const {
 
 int Tween::LiveCount() {
   int n = 0;
-  for (auto& s : Live())
-    if (!s->ended && s->object) ++n;
+  auto& live = Live();
+  for (size_t i = Head(); i < live.size(); ++i)
+    if (!live[i]->ended && live[i]->object) ++n;
   return n;
 }
 
 void Tween::KillAll() {
-  for (auto& s : Live()) s->ended = true;
+  auto& live = Live();
+  for (size_t i = Head(); i < live.size(); ++i) live[i]->ended = true;
   ClearLive();
 }
 

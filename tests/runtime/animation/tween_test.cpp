@@ -228,3 +228,39 @@ TEST(Tween, RidersHoppingInTurnBothSeeTheTurnOfTheirVehicleBeforeThem) {
   EXPECT_TRUE(Approximately(back->transform.position(), backAt, 1e-4f)) << back->transform.position().x;
   EXPECT_TRUE(Approximately(vehicle->transform.forward(), Euler(0, -90 * step, 0) * Vec3(0, 0, 1), 1e-5f));
 }
+
+// Bots start a hop a frame, so the list is long and the oldest end first: one hop killed in the middle of it, one
+// killed by a completion before it and one whose object goes, while the list's front is let go and given back.
+TEST(Tween, ALongQueueOfHopsEndsInStartOrderWithTheKilledOnesLeftOut) {
+  testing_support::TestWorld world;
+  constexpr int kHops = 90;
+  constexpr int kFrames = 29;  // 0.5 s at 60 frames a second: a hop started before frame j completes in frame j + 29
+  std::vector<SceneObject*> bots;
+  std::vector<Tween> hops;
+  std::vector<int> ends;  // the frame after which each hop is no longer live
+  std::vector<int> done;
+  for (int i = 0; i < kHops; ++i) {
+    bots.push_back(world.Object("bot" + std::to_string(i)));
+    hops.push_back(Tween::DoJump(bots[i]->transform, {0, 0, static_cast<float>(i)}, 1, 1, 0.5f).OnComplete([&, i] {
+      done.push_back(i);
+      if (i == 10) hops[30].Kill();  // behind the completing hop in the list
+    }));
+    ends.push_back(i + kFrames);
+    if (i == 20) hops[15].Kill(), ends[15] = i;
+    if (i == 25) Destroy(bots[18]), ends[18] = i;
+    if (i == 10 + kFrames) ends[30] = i;
+    world.Frame();
+    int live = 0;
+    for (int j = 0; j <= i; ++j) live += i < ends[j];
+    ASSERT_EQ(Tween::LiveCount(), live) << "after frame " << i;
+  }
+  world.RunFor(1.0);
+  std::vector<int> expected;
+  for (int i = 0; i < kHops; ++i)
+    if (i != 15 && i != 18 && i != 30) expected.push_back(i);
+  EXPECT_EQ(done, expected);
+  EXPECT_EQ(Tween::LiveCount(), 0);
+  for (int i : expected) EXPECT_EQ(bots[i]->transform.position(), Vec3(0, 0, i)) << "hop " << i;
+  EXPECT_LT(bots[15]->transform.position().z, 15.f) << "the hop killed on its way stays where it was";
+  EXPECT_LT(bots[30]->transform.position().z, 30.f);
+}
