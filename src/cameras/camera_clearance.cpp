@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/camera/camera_pose.h"
 #include "runtime/core/same_bits.h"
 #include "runtime/physics/physics_query.h"
 #include "runtime/scene/scene_object.h"
@@ -73,7 +74,8 @@ void CameraClearance::Clear(rt::VirtualCamera& camera, Sweep* last) {
   camera.transform().SetPosition(pulled);
   // Nearer the target, the camera turns to keep the framed point in view.
   rt::Vec3 toAim = target->transform.position() + camera.trackedObjectOffset - pulled;
-  if (glm::length(toAim) > 1e-3f) camera.transform().SetRotation(rt::LookRotation(toAim));
+  if (const float length = glm::length(toAim); length > 1e-3f)
+    camera.transform().SetRotation(rt::AimRotation(toAim, length));
 }
 
 }  // namespace game
