@@ -21,8 +21,7 @@ bool SolidStatic(const btCollisionObject& object) {
 
 }  // namespace
 
-void StaticScenery::Sync(const btCollisionWorld& world, uint64_t revision) {
-  if (synced_ && revision == revision_) return;
+void StaticScenery::Resync(const btCollisionWorld& world, uint64_t revision) {
   synced_ = true;
   revision_ = revision;
   touchCount_ = nextTouch_ = 0;
@@ -36,11 +35,16 @@ void StaticScenery::Sync(const btCollisionWorld& world, uint64_t revision) {
     }
 }
 
-const std::vector<StaticScenery::Widened>& StaticScenery::WidenedBy(const btVector3& castMin,
-                                                                    const btVector3& castMax) {
+// The walks ask with the same cast box again and again: the check is made where they ask, the making apart.
+inline const std::vector<StaticScenery::Widened>& StaticScenery::WidenedBy(const btVector3& castMin,
+                                                                           const btVector3& castMax) {
   if (widenedValid_ && std::memcmp(castMin.m_floats, castMin_, sizeof castMin_) == 0 &&
       std::memcmp(castMax.m_floats, castMax_, sizeof castMax_) == 0)
     return widened_;
+  return Widen(castMin, castMax);
+}
+
+const std::vector<StaticScenery::Widened>& StaticScenery::Widen(const btVector3& castMin, const btVector3& castMax) {
   std::copy(castMin.m_floats, castMin.m_floats + 3, castMin_);
   std::copy(castMax.m_floats, castMax.m_floats + 3, castMax_);
   widenedValid_ = true;

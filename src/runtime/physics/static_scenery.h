@@ -21,7 +21,9 @@ class StaticScenery {
   // revision, which moves whenever one of them may have come, gone, moved, been reshaped or become a trigger) is
   // not the one it was last brought in step with. Each object keeps its broadphase box; the start tests noted
   // before are forgotten.
-  void Sync(const btCollisionWorld& world, uint64_t revision);
+  void Sync(const btCollisionWorld& world, uint64_t revision) {
+    if (!synced_ || revision != revision_) Resync(world, revision);
+  }
 
   // Hands `ray` the broadphase proxy of each object whose box, widened by the box `castMin`..`castMax` round the
   // moving shape's centre, the segment from `from` to `to` crosses: the test Bullet's broadphase makes of each
@@ -49,8 +51,10 @@ class StaticScenery {
     btVector3 bounds[2];
     btBroadphaseProxy* proxy;
   };
-  // The widened boxes for the moving shape's box `castMin`..`castMax`, made again when it changes.
+  void Resync(const btCollisionWorld& world, uint64_t revision);
+  // The widened boxes for the moving shape's box `castMin`..`castMax`, made again (by Widen) when it changes.
   const std::vector<Widened>& WidenedBy(const btVector3& castMin, const btVector3& castMax);
+  const std::vector<Widened>& Widen(const btVector3& castMin, const btVector3& castMax);
   // The same boxes four at a time, axis by axis, for AnyBoxNear's test of all of them together; `real` marks the
   // lanes that hold a box.
   using Lanes = float __attribute__((vector_size(16)));
