@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "runtime/camera/camera_pose.h"
 #include "runtime/core/same_bits.h"
 #include "runtime/physics/physics_query.h"
 #include "runtime/scene/scene_object.h"
@@ -74,8 +73,7 @@ void CameraClearance::Clear(rt::VirtualCamera& camera, Sweep* last) {
   camera.transform().SetPosition(pulled);
   // Nearer the target, the camera turns to keep the framed point in view.
   rt::Vec3 toAim = target->transform.position() + camera.trackedObjectOffset - pulled;
-  if (const float length = glm::length(toAim); length > 1e-3f)
-    camera.transform().SetRotation(rt::AimRotation(toAim, length));
+  if (glm::length(toAim) > 1e-3f) camera.transform().SetRotation(rt::LookRotation(toAim));
 }
 
 }  // namespace game

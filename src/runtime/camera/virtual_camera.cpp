@@ -121,8 +121,8 @@ void VirtualCamera::Advance(float dt, std::int64_t frame) {
   Quat rotation = t.rotation();
   if (aimTarget) {
     Vec3 toAim = aimAt + trackedObjectOffset - position;
-    if (const float length = glm::length(toAim); length > 1e-5f) {
-      Quat desired = AimRotation(toAim, length);
+    if (glm::length(toAim) > 1e-5f) {
+      Quat desired = LookRotation(toAim);
       rotation = snap_ ? desired : Slerp(rotation, desired, Damped(3, aimDamping, dt));
     }
   }
