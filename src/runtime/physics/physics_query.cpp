@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 
 #include "runtime/physics/physics_world.h"
 #include "runtime/physics/world_impl.h"
@@ -189,10 +190,11 @@ class Walk : public btBroadphaseRayCallback {
 
   // `scenery`: the fixed scenery's own list when the query meets nothing else, else null for the whole broadphase.
   // `castMin`..`castMax`: the moving shape's box round its centre (nothing for a ray).
+  // `near`: the boxes of the fixed scenery's list near the segment, when it walks that list.
   void Run(physics_detail::WorldImpl& world, physics_detail::StaticScenery* scenery, const btVector3& castMin,
-           const btVector3& castMax) {
+           const btVector3& castMax, physics_detail::StaticScenery::BoxBits near) {
     if (scenery)
-      scenery->WalkSegment(from_.getOrigin(), to_.getOrigin(), *this, castMin, castMax);
+      scenery->WalkSegment(from_.getOrigin(), to_.getOrigin(), *this, castMin, castMax, near);
     else
       world.broadphase.rayTest(from_.getOrigin(), to_.getOrigin(), *this, castMin, castMax);
   }
@@ -267,6 +269,31 @@ physics_detail::WorldImpl* WorldFor(Vec3& direction, float maxDistance) {
   return impl;
 }
 
+// The walk of a ray or a sweep, apart from the queries that make it: most queries of the fixed scenery end at the
+// box test before it, and do not set up its state. `radius`: the sweep's (the start test's point for a ray).
+const btCollisionObject* ObjectMet(const ClosestRay& best) { return best.m_collisionObject; }
+const btCollisionObject* ObjectMet(const ClosestSweep& best) { return best.m_hitCollisionObject; }
+
+template <class Best>
+[[gnu::noinline]] std::optional<QueryHit> Walked(physics_detail::WorldImpl& world,
+                                                 physics_detail::StaticScenery* scenery, const Admission& admission,
+                                                 Vec3 origin, float radius, const btVector3& from, const btVector3& to,
+                                                 float maxDistance, physics_detail::StaticScenery::BoxBits near) {
+  StartTest start(world.world, origin, radius, scenery);
+  Best closest(from, to);
+  if constexpr (std::is_same_v<Best, ClosestRay>) {
+    const btVector3 none(0, 0, 0);
+    RayWalk(from, to, false, admission, start, closest).Run(world, scenery, none, none, near);
+  } else {
+    // The sphere's box round its centre, as Bullet's sweep works it out for a shape that does not turn.
+    const btVector3 castMax(radius, radius, radius), castMin = -castMax;
+    SweepWalk(radius, from, to, admission, start, closest).Run(world, scenery, castMin, castMax, near);
+  }
+  if (!closest.hasHit()) return std::nullopt;
+  return HitOn(ObjectMet(closest), closest.part, FromBt(closest.m_hitPointWorld),
+               glm::normalize(FromBt(closest.m_hitNormalWorld)), closest.m_closestHitFraction * maxDistance);
+}
+
 }  // namespace
 
 uint64_t StaticSceneryRevision() {
@@ -280,13 +307,9 @@ std::optional<QueryHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, 
   Admission admission(filter);
   physics_detail::StaticScenery* scenery = FixedSceneryFor(*world, admission);
   const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance), none(0, 0, 0);
-  if (scenery && !scenery->AnyBoxNear(from, to, none, none)) return std::nullopt;
-  StartTest start(world->world, origin, kRayRadius, scenery);
-  ClosestRay closest(from, to);
-  RayWalk(from, to, false, admission, start, closest).Run(*world, scenery, none, none);
-  if (!closest.hasHit()) return std::nullopt;
-  return HitOn(closest.m_collisionObject, closest.part, FromBt(closest.m_hitPointWorld),
-               glm::normalize(FromBt(closest.m_hitNormalWorld)), closest.m_closestHitFraction * maxDistance);
+  const physics_detail::StaticScenery::BoxBits near = scenery ? scenery->BoxesNear(from, to, none, none) : 0;
+  if (scenery && near == 0) return std::nullopt;
+  return Walked<ClosestRay>(*world, scenery, admission, origin, kRayRadius, from, to, maxDistance, near);
 }
 
 std::optional<QueryHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
@@ -299,13 +322,9 @@ std::optional<QueryHit> SphereCast(Vec3 origin, float radius, Vec3 direction, fl
   // The sphere's box round its centre, as Bullet's sweep works it out for a shape that does not turn.
   const btVector3 castMax(radius, radius, radius), castMin = -castMax;
   // Most sweeps of the fixed scenery (the cameras', in the open) pass near no box: their walk would meet nothing.
-  if (scenery && !scenery->AnyBoxNear(from, to, castMin, castMax)) return std::nullopt;
-  StartTest start(world->world, origin, radius, scenery);
-  ClosestSweep closest(from, to);
-  SweepWalk(radius, from, to, admission, start, closest).Run(*world, scenery, castMin, castMax);
-  if (!closest.hasHit()) return std::nullopt;
-  return HitOn(closest.m_hitCollisionObject, closest.part, FromBt(closest.m_hitPointWorld),
-               glm::normalize(FromBt(closest.m_hitNormalWorld)), closest.m_closestHitFraction * maxDistance);
+  const physics_detail::StaticScenery::BoxBits near = scenery ? scenery->BoxesNear(from, to, castMin, castMax) : 0;
+  if (scenery && near == 0) return std::nullopt;
+  return Walked<ClosestSweep>(*world, scenery, admission, origin, radius, from, to, maxDistance, near);
 }
 
 }  // namespace rt

@@ -13,6 +13,8 @@ namespace rt::physics_detail {
 
 namespace {
 
+constexpr size_t kBoxesCounted = 64;  // the boxes BoxesNear names one by one
+
 bool SolidStatic(const btCollisionObject& object) {
   const ObjectTag* tag = TagOf(&object);
   return tag && tag->kind == ObjectKind::StaticCollider && tag->collider && !tag->collider->isTrigger() &&
@@ -21,8 +23,7 @@ bool SolidStatic(const btCollisionObject& object) {
 
 }  // namespace
 
-void StaticScenery::Sync(const btCollisionWorld& world, uint64_t revision) {
-  if (synced_ && revision == revision_) return;
+void StaticScenery::Resync(const btCollisionWorld& world, uint64_t revision) {
   synced_ = true;
   revision_ = revision;
   touchCount_ = nextTouch_ = 0;
@@ -36,11 +37,16 @@ void StaticScenery::Sync(const btCollisionWorld& world, uint64_t revision) {
     }
 }
 
-const std::vector<StaticScenery::Widened>& StaticScenery::WidenedBy(const btVector3& castMin,
-                                                                    const btVector3& castMax) {
+// The walks ask with the same cast box again and again: the check is made where they ask, the making apart.
+inline const std::vector<StaticScenery::Widened>& StaticScenery::WidenedBy(const btVector3& castMin,
+                                                                           const btVector3& castMax) {
   if (widenedValid_ && std::memcmp(castMin.m_floats, castMin_, sizeof castMin_) == 0 &&
       std::memcmp(castMax.m_floats, castMax_, sizeof castMax_) == 0)
     return widened_;
+  return Widen(castMin, castMax);
+}
+
+const std::vector<StaticScenery::Widened>& StaticScenery::Widen(const btVector3& castMin, const btVector3& castMax) {
   std::copy(castMin.m_floats, castMin.m_floats + 3, castMin_);
   std::copy(castMax.m_floats, castMax.m_floats + 3, castMax_);
   widenedValid_ = true;
@@ -58,9 +64,9 @@ const std::vector<StaticScenery::Widened>& StaticScenery::WidenedBy(const btVect
   return widened_;
 }
 
-bool StaticScenery::AnyBoxNear(const btVector3& from, const btVector3& to, const btVector3& castMin,
-                               const btVector3& castMax) {
-  WidenedBy(castMin, castMax);
+StaticScenery::BoxBits StaticScenery::BoxesNear(const btVector3& from, const btVector3& to, const btVector3& castMin,
+                                                const btVector3& castMax) {
+  const std::vector<Widened>& widened = WidenedBy(castMin, castMax);
   // The box round the segment as btVector3's setMin and setMax make it: `to` where it lies below (above) `from`,
   // else `from`, a NaN included.
   Lanes f, t;
@@ -79,32 +85,44 @@ bool StaticScenery::AnyBoxNear(const btVector3& from, const btVector3& to, const
     low[axis] = Lanes{lo, lo, lo, lo};
     high[axis] = Lanes{hi, hi, hi, hi};
   }
-  for (const FourBoxes& four : widenedFours_) {
+  BoxBits near = 0;
+  for (size_t k = 0; k < widenedFours_.size(); ++k) {
+    const FourBoxes& four = widenedFours_[k];
     const LaneMask apart = (low[0] > four.max[0]) | (high[0] < four.min[0]) | (low[1] > four.max[1]) |
                            (high[1] < four.min[1]) | (low[2] > four.max[2]) | (high[2] < four.min[2]);
-    const LaneMask near = ~apart & four.real;
+    const LaneMask lanes = ~apart & four.real;
 #if defined(__SSE2__)
-    if (_mm_movemask_ps(reinterpret_cast<__m128>(near)) != 0) return true;
+    const auto bits = static_cast<BoxBits>(_mm_movemask_ps(reinterpret_cast<__m128>(lanes)));
 #else
-    if ((near[0] | near[1] | near[2] | near[3]) != 0) return true;
+    const BoxBits bits = (lanes[0] ? 1 : 0) | (lanes[1] ? 2 : 0) | (lanes[2] ? 4 : 0) | (lanes[3] ? 8 : 0);
 #endif
+    if (bits == 0) continue;
+    if (widened.size() > kBoxesCounted) return ~BoxBits(0);
+    near |= bits << (4 * k);
   }
-  return false;
+  return near;
 }
 
 void StaticScenery::WalkSegment(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray,
-                                const btVector3& castMin, const btVector3& castMax) {
+                                const btVector3& castMin, const btVector3& castMax, BoxBits near) {
+  const std::vector<Widened>& widened = WidenedBy(castMin, castMax);
+  const auto walk = [&](const Widened& w) {
+    btScalar tmin = 1;
+    if (btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, w.bounds, tmin, 0, ray.m_lambda_max))
+      ray.process(w.proxy);
+  };
+  if (widened.size() <= kBoxesCounted) {
+    // The boxes the segment's box meets are known: the others would fail the slab test too.
+    for (; near != 0; near &= near - 1) walk(widened[static_cast<size_t>(__builtin_ctzll(near))]);
+    return;
+  }
   // Most boxes lie wholly to one side of the segment: the box round the segment turns them away before the slab
   // test, which they would fail too.
   btVector3 lowest = from, highest = from;
   lowest.setMin(to);
   highest.setMax(to);
-  for (const Widened& w : WidenedBy(castMin, castMax)) {
-    if (!TestAabbAgainstAabb2(lowest, highest, w.bounds[0], w.bounds[1])) continue;
-    btScalar tmin = 1;
-    if (btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, w.bounds, tmin, 0, ray.m_lambda_max))
-      ray.process(w.proxy);
-  }
+  for (const Widened& w : widened)
+    if (TestAabbAgainstAabb2(lowest, highest, w.bounds[0], w.bounds[1])) walk(w);
 }
 
 std::optional<bool> StaticScenery::Touching(Vec3 origin, float radius, const btCollisionObject* object) const {

@@ -21,17 +21,22 @@ class StaticScenery {
   // revision, which moves whenever one of them may have come, gone, moved, been reshaped or become a trigger) is
   // not the one it was last brought in step with. Each object keeps its broadphase box; the start tests noted
   // before are forgotten.
-  void Sync(const btCollisionWorld& world, uint64_t revision);
+  void Sync(const btCollisionWorld& world, uint64_t revision) {
+    if (!synced_ || revision != revision_) Resync(world, revision);
+  }
 
-  // Hands `ray` the broadphase proxy of each object whose box, widened by the box `castMin`..`castMax` round the
-  // moving shape's centre, the segment from `from` to `to` crosses: the test Bullet's broadphase makes of each
-  // leaf, with the inverse direction, signs and length that `ray` holds. The widened boxes are kept for the next
-  // walk with the same bits of `castMin` and `castMax` (the cameras sweep one lens size).
+  // The boxes whose box, widened by the box `castMin`..`castMax` round the moving shape's centre, meets the box round
+  // the segment from `from` to `to`: a bit each, in the list's order (every bit past the 64th box, which the walk
+  // then tests again itself). With none, WalkSegment hands `ray` nothing, and a query need not set its walk up. The
+  // widened boxes are kept for the next query with the same bits of `castMin` and `castMax` (the cameras sweep one
+  // lens size).
+  using BoxBits = uint64_t;
+  BoxBits BoxesNear(const btVector3& from, const btVector3& to, const btVector3& castMin, const btVector3& castMax);
+  // Hands `ray` the broadphase proxy of each of the boxes `near` (BoxesNear's answer for the same segment and cast
+  // box) that the segment crosses: the test Bullet's broadphase makes of each leaf, with the inverse direction, signs
+  // and length that `ray` holds.
   void WalkSegment(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray, const btVector3& castMin,
-                   const btVector3& castMax);
-  // Whether any widened box meets the box round that segment: without one, WalkSegment hands `ray` nothing, and a
-  // query need not set its walk up.
-  bool AnyBoxNear(const btVector3& from, const btVector3& to, const btVector3& castMin, const btVector3& castMax);
+                   const btVector3& castMax, BoxBits near);
 
   // Whether a sphere of `radius` at `origin` touches `object`, when a query asked it since the list was last
   // brought in step (the same bits of origin and radius); nothing when none did.
@@ -49,9 +54,11 @@ class StaticScenery {
     btVector3 bounds[2];
     btBroadphaseProxy* proxy;
   };
-  // The widened boxes for the moving shape's box `castMin`..`castMax`, made again when it changes.
+  void Resync(const btCollisionWorld& world, uint64_t revision);
+  // The widened boxes for the moving shape's box `castMin`..`castMax`, made again (by Widen) when it changes.
   const std::vector<Widened>& WidenedBy(const btVector3& castMin, const btVector3& castMax);
-  // The same boxes four at a time, axis by axis, for AnyBoxNear's test of all of them together; `real` marks the
+  const std::vector<Widened>& Widen(const btVector3& castMin, const btVector3& castMax);
+  // The same boxes four at a time, axis by axis, for BoxesNear's test of all of them together; `real` marks the
   // lanes that hold a box.
   using Lanes = float __attribute__((vector_size(16)));
   using LaneMask = int32_t __attribute__((vector_size(16)));

@@ -5,6 +5,8 @@
 #include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "physics_fixture.h"
 
 namespace {
@@ -98,6 +100,37 @@ TEST(PhysicsQuery, AQueryOfTheFixedSceneryAloneFollowsItsChangesAndPassesWhatMov
   EXPECT_EQ(first(), "Far");
   c.far->object().SetActive(false);
   EXPECT_EQ(first(), "");
+}
+
+// The fixed scenery's boxes are tested four at a time and named one by one up to the 64th; past it the walk tests
+// each box itself. Wherever the walls stand in the list among posts off to the side, the nearest is met.
+TEST(PhysicsQuery, AQueryOfTheFixedSceneryMeetsTheNearestWallWhereverItStandsInTheList) {
+  struct Case {
+    int posts, farAt, nearAt;  // the posts in all, and how many of them stand before each wall
+  };
+  for (const Case& k : {Case{2, 0, 1}, Case{8, 6, 5}, Case{62, 3, 62}, Case{70, 66, 1}, Case{70, 64, 67}}) {
+    SCOPED_TRACE("posts " + std::to_string(k.posts) + ", far wall after " + std::to_string(k.farAt) +
+                 ", near wall after " + std::to_string(k.nearAt));
+    testing_support::TestWorld world;
+    Scene s{world};
+    for (int i = 0; i <= k.posts; ++i) {
+      if (i == k.farAt) s.Wall("Far", Vec3(0, 0, 10), Vec3(4, 4, 1));
+      if (i == k.nearAt) s.Wall("Near", Vec3(0, 0, 5), Vec3(4, 4, 1));
+      if (i == k.posts) break;
+      const Vec3 at(10.f + static_cast<float>(i % 10), 0, static_cast<float>(i / 10));
+      s.Wall("Post", at, Vec3(0.2f, 4, 0.2f));
+    }
+    s.Steps(1);
+    auto sphere = rt::SphereCast(Vec3(0, 0, 0), 0.5f, kAlongZ, 20, {rt::kStaticLayer});
+    auto ray = rt::Raycast(Vec3(0, 0, 0), kAlongZ, 20, {rt::kStaticLayer});
+    ASSERT_TRUE(sphere && sphere->collider && ray && ray->collider);
+    EXPECT_EQ(sphere->collider->object().name.str(), "Near");
+    EXPECT_EQ(ray->collider->object().name.str(), "Near");
+    EXPECT_NEAR(sphere->distance, 4.0f, 0.02f);
+    EXPECT_NEAR(ray->distance, 4.5f, 0.02f);
+    // Beside the walls, among the posts' boxes only: nothing.
+    EXPECT_FALSE(rt::SphereCast(Vec3(6, 0, -2), 0.5f, kAlongZ, 20, {rt::kStaticLayer}));
+  }
 }
 
 TEST(PhysicsQuery, WhatAQueryOfTheFixedSceneryStartsInsideIsAskedAgainOnceTheSceneryChanges) {
