@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/animation/animator_controller.h"
-#include "runtime/animation/quat_lanes.h"
+#include "runtime/core/quat_lanes.h"
 #include "runtime/animation/slerp_arc.h"
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"

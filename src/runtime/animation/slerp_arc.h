@@ -3,7 +3,7 @@
 // same quaternion as glm::slerp(from, to, a), without its acos and one of its three sines per call.
 #include <cmath>
 
-#include "runtime/animation/quat_lanes.h"
+#include "runtime/core/quat_lanes.h"
 #include "runtime/core/math.h"
 #include "runtime/core/same_bits.h"
 

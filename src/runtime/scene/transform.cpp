@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "runtime/core/log.h"
+#include "runtime/core/quat_lanes.h"
 #include "runtime/scene/scene.h"
 #include "runtime/scene/scene_object.h"
 
@@ -20,83 +18,7 @@ namespace rt {
 namespace {
 uint64_t g_poseClock = 0;
 
-// Four floats worked on together: x, y, z (and w for a rotation). Each lane gets the very operations, in the same
-// order, that glm's operators give that component (IEEE arithmetic is exact lane by lane), so a pose worked out
-// here is bit for bit the one `p + r * (s * v)` and `r * q` give, in about half the instructions.
-using Lanes = float __attribute__((vector_size(16)));
-
-#if defined(__SSE2__)
-Lanes Load(const Vec3& v) {
-  return _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x)), _mm_load_ss(&v.z));
-}
-Lanes Load(const Quat& q) { return _mm_loadu_ps(&q.x); }
-void Store(Vec3& v, Lanes l) {
-  _mm_storel_pi(reinterpret_cast<__m64*>(&v.x), l);
-  _mm_store_ss(&v.z, _mm_movehl_ps(l, l));
-}
-void Store(Quat& q, Lanes l) { _mm_storeu_ps(&q.x, l); }
-// A vector that another float of the same pose follows: one load, whose fourth lane (that float) goes unused; and
-// one store, whose fourth lane lands on that float, to be written after.
-Lanes LoadFollowed(const Vec3& v) { return _mm_loadu_ps(&v.x); }
-void StoreFollowed(Vec3& v, Lanes l) { _mm_storeu_ps(&v.x, l); }
-#else
-Lanes Load(const Vec3& v) { return Lanes{v.x, v.y, v.z, 0}; }
-Lanes Load(const Quat& q) { return Lanes{q.x, q.y, q.z, q.w}; }
-void Store(Vec3& v, Lanes l) { v = {l[0], l[1], l[2]}; }
-void Store(Quat& q, Lanes l) { std::memcpy(&q, &l, sizeof q); }
-Lanes LoadFollowed(const Vec3& v) { return Load(v); }
-void StoreFollowed(Vec3& v, Lanes l) { Store(v, l); }
-#endif
-static_assert(sizeof(Quat) == 4 * sizeof(float) && offsetof(Quat, x) == 0 && offsetof(Quat, w) == 3 * sizeof(float),
-              "a rotation is stored x, y, z, w");
-
-template <int kX, int kY, int kZ, int kW>
-Lanes Shuffle(Lanes l) {
-  return __builtin_shufflevector(l, l, kX, kY, kZ, kW);
-}
-
-// glm::cross in the first three lanes.
-Lanes Cross(Lanes a, Lanes b) {
-  return Shuffle<1, 2, 0, 3>(a) * Shuffle<2, 0, 1, 3>(b) - Shuffle<1, 2, 0, 3>(b) * Shuffle<2, 0, 1, 3>(a);
-}
-
-// glm's rotation of a vector by a unit quaternion: v + ((uv * w) + uuv) * 2.
-Lanes Rotate(Lanes q, Lanes v) {
-  const Lanes uv = Cross(q, v);
-  const Lanes uuv = Cross(q, uv);
-  return v + ((uv * Shuffle<3, 3, 3, 3>(q)) + uuv) * 2.f;
-}
-
-// glm's product of two quaternions; its w is pw * qw - px * qx - py * qy - pz * qz, so that lane's middle two
-// products are negated (exactly) and added.
-Lanes Multiply(Lanes p, Lanes q) {
-  const Lanes lastNegated{1, 1, 1, -1};
-  const Lanes a = Shuffle<3, 3, 3, 3>(p) * q;
-  const Lanes b = Shuffle<0, 1, 2, 0>(p) * Shuffle<3, 3, 3, 0>(q) * lastNegated;
-  const Lanes c = Shuffle<1, 2, 0, 1>(p) * Shuffle<2, 0, 1, 1>(q) * lastNegated;
-  const Lanes d = Shuffle<2, 0, 1, 2>(p) * Shuffle<1, 2, 0, 2>(q);
-  return ((a + b) + c) - d;
-}
-
-// glm::dot of a quaternion with itself, (w * w + x * x) + (y * y + z * z), in every lane.
-Lanes SquaredLength(Lanes q) {
-  const Lanes squares = q * q;
-  const Lanes pairs = squares + Shuffle<3, 2, 1, 0>(squares);
-  return pairs + Shuffle<1, 0, 3, 2>(pairs);
-}
-
-// glm::inverse: the conjugate over the squared length.
-Lanes Inverse(Lanes q) { return q * Lanes{-1, -1, -1, 1} / SquaredLength(q); }
-
-// glm::normalize, the identity for a rotation of no length.
-Quat Normalized(const Quat& q) {
-  const Lanes l = Load(q);
-  const float length = std::sqrt(SquaredLength(l)[0]);
-  if (length <= 0) return Quat(1, 0, 0, 0);
-  Quat unit;
-  Store(unit, l * (1 / length));
-  return unit;
-}
+using namespace lanes;
 
 // A world point in the frame of a pose given by its position, the inverse of its rotation and its scale; a flat
 // scale counts as a tiny one.

@@ -1,4 +1,4 @@
-#include "runtime/animation/quat_lanes.h"
+#include "runtime/core/quat_lanes.h"
 
 #include <gtest/gtest.h>
 
