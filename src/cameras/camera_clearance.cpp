@@ -12,6 +12,9 @@ void CameraClearance::LateWork(float dt) {
   const auto& live = rt::VirtualCamera::Live();
   // Cameras that are gone take their sweeps with them.
   std::erase_if(sweeps_, [](const Sweep& s) { return !s.camera; });
+  // Room for a sweep of every camera there is, made when cameras come (a level's first frame) rather than when
+  // one of them first frames a target in play.
+  if (sweeps_.capacity() < live.size()) sweeps_.reserve(live.size());
   size_t next = 0;
   for (const rt::Ref<rt::VirtualCamera>& ref : live) {
     rt::VirtualCamera* camera = ref.get();
@@ -58,7 +61,9 @@ void CameraClearance::Clear(rt::VirtualCamera& camera, Sweep* last) {
   } else {
     // Fixed scenery only: bodies that move, bots carried kinematically among them, come and go past the lens.
     rt::QueryFilter fixedScenery{rt::kStaticLayer, target};
-    if (auto hit = rt::SphereCast(from, kLensRadius, away, distance, fixedScenery)) blockedAt = hit->distance;
+    auto hit = last ? rt::SphereCast(from, kLensRadius, away, distance, fixedScenery, last->room)
+                    : rt::SphereCast(from, kLensRadius, away, distance, fixedScenery);
+    if (hit) blockedAt = hit->distance;
     if (last) {
       if (last->target.get() != target) last->target = rt::Ref<rt::SceneObject>(target);
       last->from = from;

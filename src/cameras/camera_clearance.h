@@ -9,6 +9,7 @@
 #include "runtime/camera/virtual_camera.h"
 #include "runtime/core/ref.h"
 #include "runtime/loop/engine.h"
+#include "runtime/physics/physics_query.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ class CameraClearance : public rt::EngineSystem {
     rt::Vec3 from{0, 0, 0}, position{0, 0, 0};
     uint64_t scenery = 0, hierarchy = 0;
     std::optional<float> blockedAt;  // how far from the target the line is blocked, or clear
+    rt::SceneryRoom room;            // round the camera's last sweeps that met nothing
   };
   static void Clear(rt::VirtualCamera& camera, Sweep* last);
   // `next`: where the walk of the live cameras expects the next sweep.

@@ -2,6 +2,7 @@
 
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
+#include "runtime/core/same_bits.h"
 #include "runtime/storage/key_value_store.h"
 #include "runtime/ui/number_format.h"
 
@@ -25,7 +26,14 @@ void CameraSettings::Update() {
   if (!slider || !throwableObject) return;
   float value = slider->value();
   throwableObject->sensitivity = value;
-  rt::KeyValueStore::SetFloat(kKey, value);
+  // The store leaves a value it already holds alone: once written, the same value is not written again while the
+  // store is unchanged.
+  if (!stored_ || !rt::SameBits(value, storedValue_) || rt::KeyValueStore::Revision() != storedRevision_) {
+    rt::KeyValueStore::SetFloat(kKey, value);
+    stored_ = true;
+    storedValue_ = value;
+    storedRevision_ = rt::KeyValueStore::Revision();
+  }
   if (valueText && (value != shownValue_ || valueText->text != shownText_ || shownText_.empty())) {
     shownValue_ = value;
     shownText_ = valueText->text = rt::NumberFormat::Fixed(value, 2);

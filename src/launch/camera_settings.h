@@ -1,5 +1,6 @@
 #pragma once
 // The steering sensitivity slider, kept under "sensitivityX" and shown with two decimals.
+#include <cstdint>
 #include <string>
 
 #include "launch/throwable_object.h"
@@ -29,6 +30,9 @@ class CameraSettings : public rt::Component {
   bool isSliderEnabled = false;
   float shownValue_ = 0;  // the value the label was last written for, and the text written
   std::string shownText_;
+  bool stored_ = false;  // the value last written to the store, and the store's revision after it
+  float storedValue_ = 0;
+  std::uint64_t storedRevision_ = 0;
 };
 
 }  // namespace game

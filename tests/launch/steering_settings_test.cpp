@@ -108,6 +108,27 @@ TEST_F(SteeringSettings, TheSliderAloneDecidesTheSensitivity) {
   EXPECT_EQ(settings->valueText->text, rt::NumberFormat::Fixed(0.257, 2));
 }
 
+TEST_F(SteeringSettings, TheSlidersValueIsStoredAgainAfterTheStoreChanges) {
+  AddCameraSettings();
+  scene.Activate();
+  settings->slider->SetValue(0.3f);
+  world.Frame();
+  ASSERT_FLOAT_EQ(KeyValueStore::GetFloat("sensitivityX"), 0.3f);
+  // Another writer, a delete and a wiped store: each is set right on the next frame.
+  KeyValueStore::SetFloat("sensitivityX", 0.9f);
+  world.Frame();
+  EXPECT_FLOAT_EQ(KeyValueStore::GetFloat("sensitivityX"), 0.3f);
+  KeyValueStore::DeleteKey("sensitivityX");
+  world.Frame();
+  EXPECT_FLOAT_EQ(KeyValueStore::GetFloat("sensitivityX", -1.f), 0.3f);
+  KeyValueStore::DeleteAll();
+  world.Frame();
+  EXPECT_FLOAT_EQ(KeyValueStore::GetFloat("sensitivityX", -1.f), 0.3f);
+  settings->slider->SetValue(0.4f);
+  world.Frame();
+  EXPECT_FLOAT_EQ(KeyValueStore::GetFloat("sensitivityX"), 0.4f);
+}
+
 TEST_F(SteeringSettings, TheFirstToggleShowsTheSlider) {
   AddCameraSettings();
   scene.Activate();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "runtime/core/same_bits.h"
 #include "runtime/physics/physics_world.h"
 #include "runtime/physics/world_impl.h"
 
@@ -260,6 +261,11 @@ QueryHit HitOn(const btCollisionObject* object, int part, Vec3 point, Vec3 norma
   return hit;
 }
 
+// Whether `p` lies in the box `min`..`max` on every axis (a NaN does not).
+bool Within(const btVector3& p, const Vec3& min, const Vec3& max) {
+  return p.x() >= min.x && p.y() >= min.y && p.z() >= min.z && p.x() <= max.x && p.y() <= max.y && p.z() <= max.z;
+}
+
 // The world to ask and the unit direction, or nothing when there is no question to answer.
 physics_detail::WorldImpl* WorldFor(Vec3& direction, float maxDistance) {
   physics_detail::WorldImpl* impl = physics_detail::WorldImpl::Existing();
@@ -312,19 +318,53 @@ std::optional<QueryHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, 
   return Walked<ClosestRay>(*world, scenery, admission, origin, kRayRadius, from, to, maxDistance, near);
 }
 
-std::optional<QueryHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                   const QueryFilter& filter) {
+namespace {
+
+// A sweep, and the room its caller keeps when it has one.
+std::optional<QueryHit> Swept(Vec3 origin, float radius, Vec3 direction, float maxDistance, const QueryFilter& filter,
+                              SceneryRoom* room) {
   physics_detail::WorldImpl* world = WorldFor(direction, maxDistance);
   if (!world || !(radius > 0)) return std::nullopt;
+  const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
+  // A sweep whose ends both lie in the room: its box round the segment lies in it too, and the room meets no box.
+  if (room && filter.layers == kStaticLayer && room->revision == world->sceneryRevision &&
+      SameBits(room->radius, radius) && Within(from, room->min, room->max) && Within(to, room->min, room->max))
+    return std::nullopt;
   Admission admission(filter);
   physics_detail::StaticScenery* scenery = FixedSceneryFor(*world, admission);
-  const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
   // The sphere's box round its centre, as Bullet's sweep works it out for a shape that does not turn.
   const btVector3 castMax(radius, radius, radius), castMin = -castMax;
   // Most sweeps of the fixed scenery (the cameras', in the open) pass near no box: their walk would meet nothing.
   const physics_detail::StaticScenery::BoxBits near = scenery ? scenery->BoxesNear(from, to, castMin, castMax) : 0;
-  if (scenery && near == 0) return std::nullopt;
+  if (scenery && near == 0) {
+    // Near the scenery there is seldom room: the next few sweeps do not look for it.
+    constexpr int kWaitsAfterNoRoom = 8;
+    if (room && room->waits > 0) {
+      --room->waits;
+    } else if (room) {
+      btVector3 lowest = from, highest = from, roomMin, roomMax;
+      lowest.setMin(to);
+      highest.setMax(to);
+      if (scenery->RoomAround(lowest, highest, castMin, castMax, roomMin, roomMax))
+        *room = {FromBt(roomMin), FromBt(roomMax), radius, world->sceneryRevision, 0};
+      else
+        *room = {{0, 0, 0}, {0, 0, 0}, 0, 0, kWaitsAfterNoRoom};
+    }
+    return std::nullopt;
+  }
   return Walked<ClosestSweep>(*world, scenery, admission, origin, radius, from, to, maxDistance, near);
+}
+
+}  // namespace
+
+std::optional<QueryHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                   const QueryFilter& filter) {
+  return Swept(origin, radius, direction, maxDistance, filter, nullptr);
+}
+
+std::optional<QueryHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                   const QueryFilter& filter, SceneryRoom& room) {
+  return Swept(origin, radius, direction, maxDistance, filter, &room);
 }
 
 }  // namespace rt

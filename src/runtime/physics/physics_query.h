@@ -41,6 +41,19 @@ std::optional<QueryHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, 
 std::optional<QueryHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                    const QueryFilter& filter = {});
 
+// Room in the fixed scenery found empty round a sweep that met nothing, kept by a caller whose sweeps go on near
+// one another (a camera's line of sight, frame after frame): a later sweep of the fixed scenery alone with the same
+// radius, whose ends both lie in the room while the scenery is unchanged, meets nothing either.
+struct SceneryRoom {
+  Vec3 min{0, 0, 0}, max{0, 0, 0};
+  float radius = 0;       // the sweeps' it holds for
+  uint64_t revision = 0;  // the scenery's, when found; 0: none found
+  int waits = 0;          // sweeps that meet nothing to make before looking for room again, after none was found
+};
+// SphereCast that asks `room` first and, where a sweep of the fixed scenery meets nothing, finds it anew.
+std::optional<QueryHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                   const QueryFilter& filter, SceneryRoom& room);
+
 // Changes whenever what a query of the fixed scenery (kStaticLayer) can meet may have changed: a static collider
 // added, removed, moved, reshaped or made a trigger, a body come or gone, or a world made anew. Such a query
 // asked again with the same revision, the same hierarchy (SceneObject::parentChanges()) and the same arguments

@@ -103,6 +103,49 @@ StaticScenery::BoxBits StaticScenery::BoxesNear(const btVector3& from, const btV
   return near;
 }
 
+bool StaticScenery::RoomAround(const btVector3& lowest, const btVector3& highest, const btVector3& castMin,
+                               const btVector3& castMax, btVector3& roomMin, btVector3& roomMax) {
+  // Too little room to hold the next few sweeps is not worth keeping; a room wider than this is not needed.
+  constexpr float kLeastRoom = 1.f, kMostRoom = 1000.f;
+  constexpr float kShare = 0.9f;  // of the gap to a box that the room takes
+  WidenedBy(castMin, castMax);
+  Lanes low[3], high[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    const float lo = lowest[axis], hi = highest[axis];
+    low[axis] = Lanes{lo, lo, lo, lo};
+    high[axis] = Lanes{hi, hi, hi, hi};
+  }
+  const auto max = [](Lanes a, Lanes b) { return a > b ? a : b; };
+  const auto min = [](Lanes a, Lanes b) { return a < b ? a : b; };
+  // Each box is kept out along the axis of its widest gap: the room grows along that axis by less than the gap,
+  // on both sides, and along the others as far as their own boxes let it.
+  const Lanes most = {kMostRoom, kMostRoom, kMostRoom, kMostRoom};
+  Lanes room[3] = {most, most, most};
+  for (const FourBoxes& four : widenedFours_) {
+    Lanes gap[3];
+    for (int axis = 0; axis < 3; ++axis) gap[axis] = max(four.min[axis] - high[axis], low[axis] - four.max[axis]);
+    const Lanes widest = max(max(gap[0], gap[1]), gap[2]);
+    const LaneMask alongX = four.real & (gap[0] >= widest);
+    const LaneMask alongY = four.real & ~alongX & (gap[1] >= widest);
+    const LaneMask alongZ = four.real & ~alongX & ~alongY;  // a NaN too: the check below turns it down
+    const LaneMask along[3] = {alongX, alongY, alongZ};
+    for (int axis = 0; axis < 3; ++axis)
+      room[axis] = min(room[axis], reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(gap[axis]) & along[axis]) |
+                                                           (reinterpret_cast<LaneMask>(most) & ~along[axis])));
+  }
+  btVector3 by;
+  for (int axis = 0; axis < 3; ++axis) {
+    const Lanes r = room[axis];
+    const float least = std::min(std::min(r[0], r[1]), std::min(r[2], r[3]));
+    if (!(least >= kLeastRoom)) return false;
+    by[axis] = least * kShare;
+  }
+  roomMin = lowest - by;
+  roomMax = highest + by;
+  // The room is checked by the very test the sweeps' boxes get, so a box it meets (by any rounding) is never missed.
+  return BoxesNear(roomMin, roomMax, castMin, castMax) == 0;
+}
+
 void StaticScenery::WalkSegment(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& ray,
                                 const btVector3& castMin, const btVector3& castMax, BoxBits near) {
   const std::vector<Widened>& widened = WidenedBy(castMin, castMax);

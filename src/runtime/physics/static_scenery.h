@@ -32,6 +32,10 @@ class StaticScenery {
   // lens size).
   using BoxBits = uint64_t;
   BoxBits BoxesNear(const btVector3& from, const btVector3& to, const btVector3& castMin, const btVector3& castMax);
+  // A box round `lowest`..`highest` (a box that meets none of the widened boxes) that meets none of them either,
+  // grown along each axis by most of the room its boxes leave: false when there is too little room to keep.
+  bool RoomAround(const btVector3& lowest, const btVector3& highest, const btVector3& castMin, const btVector3& castMax,
+                  btVector3& roomMin, btVector3& roomMax);
   // Hands `ray` the broadphase proxy of each of the boxes `near` (BoxesNear's answer for the same segment and cast
   // box) that the segment crosses: the test Bullet's broadphase makes of each leaf, with the inverse direction, signs
   // and length that `ray` holds.

@@ -184,7 +184,8 @@ template <bool kSegmentsAtLeastZero>
 // resists stretching only; slack may bunch up. A held end sits on its pin through every pass (the passes never
 // move it), and a pass that moves no point leaves the next ones nothing to do.
 template <bool kSegmentsAtLeastZero>
-void Passes(LanePoint* points, size_t n, Lanes segment, LaneMask startHeld, LaneMask endHeld, int iterations) {
+[[gnu::always_inline]] inline void Passes(LanePoint* points, size_t n, Lanes segment, LaneMask startHeld,
+                                          LaneMask endHeld, int iterations) {
   const LaneMask none = {0, 0, 0, 0};
   for (int it = 0; it < iterations; ++it) {
     int moved;
@@ -201,6 +202,20 @@ void Passes(LanePoint* points, size_t n, Lanes segment, LaneMask startHeld, Lane
 }
 
 Lanes Splat(float v) { return Lanes{v, v, v, v}; }
+
+// The passes over one group. Where the processor has them, the very same operations in their three-operand (VEX)
+// forms, which spare the register copies the two-operand ones need: the same results, lane by lane, in fewer
+// instructions. (Not FMA: a fused multiply-add rounds once where these round twice.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+[[gnu::target_clones("avx", "default")]]
+#endif
+void SolveGroup(LanePoint* points, size_t n, Lanes segment, LaneMask startHeld, LaneMask endHeld, int iterations) {
+  const Lanes zero = {0, 0, 0, 0};
+  if (Bits(segment >= zero) == kEveryLane)
+    Passes<true>(points, n, segment, startHeld, endHeld, iterations);
+  else
+    Passes<false>(points, n, segment, startHeld, endHeld, iterations);
+}
 
 }  // namespace
 
@@ -240,11 +255,7 @@ void RopeSolver::Step(float dt) {
         points[n - 1].z[l] = r.endPin.z;
       }
     }
-    const Lanes zero = {0, 0, 0, 0};
-    if (Bits(g.segment >= zero) == kEveryLane)
-      Passes<true>(points, n, g.segment, g.startHeld, g.endHeld, iterations);
-    else
-      Passes<false>(points, n, g.segment, g.startHeld, g.endHeld, iterations);
+    SolveGroup(points, n, g.segment, g.startHeld, g.endHeld, iterations);
     for (size_t l = 0; l < g.count; ++l) {
       Vec3* out = ropes_[g.ropes[l]].points.data();
       for (size_t i = 0; i < n; ++i) out[i] = Vec3(points[i].x[l], points[i].y[l], points[i].z[l]);

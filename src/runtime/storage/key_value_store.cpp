@@ -28,6 +28,7 @@ struct StoreState {
   bool failureReported = false;
   std::vector<std::pair<int, StoreObserver>> observers;
   int nextObserver = 1;
+  std::uint64_t revision = 0;  // moves at every change of `values`
 };
 
 StoreState& State() {
@@ -51,6 +52,7 @@ void Put(std::string_view key, StoreValue value) {
   StoreState& state = Opened();
   state.values.insert_or_assign(std::string(key), value);
   state.changes.insert_or_assign(std::string(key), value);
+  ++state.revision;
 }
 
 }  // namespace
@@ -66,6 +68,7 @@ bool KeyValueStore::Open(const std::filesystem::path& file) {
   StoreState& state = State();
   if (state.opened) Close();
   state.opened = true;
+  ++state.revision;
   state.path = std::filesystem::absolute(file);
   state.changes.clear();
   state.clearAll = false;
@@ -88,12 +91,15 @@ bool KeyValueStore::Close() {
   state.file.Close();
   state.opened = false;
   state.values.clear();
+  ++state.revision;
   state.changes.clear();
   state.clearAll = false;
   state.unread = false;
   state.failureReported = false;
   return saved;
 }
+
+std::uint64_t KeyValueStore::Revision() { return State().revision; }
 
 bool KeyValueStore::HasKey(std::string_view key) {
   const StoreValues& values = Opened().values;
@@ -141,6 +147,7 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
 void KeyValueStore::DeleteKey(std::string_view key) {
   StoreState& state = Opened();
   if (const auto it = state.values.find(key); it != state.values.end()) state.values.erase(it);
+  ++state.revision;
   state.changes.insert_or_assign(std::string(key), std::nullopt);
   Notify({StoreEvent::Kind::DeleteKey, std::string(key), 0, 0.f, true});
 }
@@ -148,6 +155,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 void KeyValueStore::DeleteAll() {
   StoreState& state = Opened();
   state.values.clear();
+  ++state.revision;
   state.changes.clear();
   state.clearAll = true;
   Notify({StoreEvent::Kind::DeleteAll, {}, 0, 0.f, true});
@@ -168,6 +176,7 @@ static void MergeStored(StoreState& state, StoreValues stored) {
   const size_t kept = stored.size();
   state.values = std::move(stored);
   for (const auto& [key, value] : added) state.values.insert_or_assign(key, *value);
+  ++state.revision;
   state.changes = std::move(added);
   state.clearAll = false;
   state.unread = false;

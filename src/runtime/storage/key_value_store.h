@@ -43,6 +43,9 @@ class KeyValueStore {
   static void SetFloat(std::string_view key, float value);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  // Moves whenever a value may have changed: a write of a new value, a delete, the store opened or closed. While
+  // it stays, every key holds what it held.
+  static std::uint64_t Revision();
   // Writes every change since the last good save; on failure the changes stay
   // in memory (one error line naming the folder) and the next Save tries again,
   // opening a file that could only be read once more.

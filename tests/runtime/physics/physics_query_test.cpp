@@ -133,6 +133,39 @@ TEST(PhysicsQuery, AQueryOfTheFixedSceneryMeetsTheNearestWallWhereverItStandsInT
   }
 }
 
+// A caller that keeps the room found round its sweeps (a camera's line of sight, frame after frame) meets what a
+// plain sweep meets: walking up to the walls, grazing their edges, and after a wall comes into the room kept.
+TEST(PhysicsQuery, ASweepThatKeepsItsRoomMeetsWhatAPlainSweepMeets) {
+  Corridor c;
+  c.s.Wall("Post", Vec3(6, 0, -8), Vec3(0.4f, 4, 0.4f));
+  c.s.Steps(1);
+  const rt::QueryFilter fixed{rt::kStaticLayer};
+  for (float x : {0.f, 2.4f, 3.2f, 6.9f}) {
+    rt::SceneryRoom room;
+    rt::BoxCollider* late = nullptr;
+    int met = 0;
+    for (int i = 0; i <= 120; ++i) {
+      SCOPED_TRACE("x " + std::to_string(x) + ", step " + std::to_string(i));
+      if (i == 40) {  // a wall comes into the room the sweeps have kept since the start
+        late = c.s.Wall("Late", Vec3(0, 0, -6), Vec3(16, 4, 0.5f));
+        c.s.Steps(1);
+      }
+      const float radius = i % 30 == 29 ? 0.4f : 0.5f;  // another radius now and then
+      const Vec3 from(x, 0.f, -20.f + 0.25f * static_cast<float>(i));
+      const Vec3 along = glm::normalize(Vec3(0.1f, 0.f, 1.f));
+      auto plain = rt::SphereCast(from, radius, along, 3.f, fixed);
+      auto kept = rt::SphereCast(from, radius, along, 3.f, fixed, room);
+      ASSERT_EQ(plain.has_value(), kept.has_value());
+      if (!plain) continue;
+      ++met;
+      EXPECT_EQ(plain->collider, kept->collider);
+      EXPECT_EQ(plain->distance, kept->distance);
+    }
+    EXPECT_GT(met, 0);
+    late->object().SetActive(false);
+  }
+}
+
 TEST(PhysicsQuery, WhatAQueryOfTheFixedSceneryStartsInsideIsAskedAgainOnceTheSceneryChanges) {
   Corridor c;
   c.s.Steps(1);
