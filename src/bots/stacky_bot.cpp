@@ -9,6 +9,7 @@
 #include "launch/vehicle.h"
 #include "runtime/animation/animator.h"
 #include "runtime/assets/registry.h"
+#include "runtime/core/same_bits.h"
 #include "runtime/loop/time.h"
 
 namespace game {
@@ -32,7 +33,16 @@ void StackyBot::Start() {
 void StackyBot::Update() {
   if (!target) return;
   float fraction = std::min(5 * rt::Time::deltaTime(), 1.f);
-  transform().SetLocalRotation(rt::Slerp(transform().localRotation(), rt::Euler(finalRotation), fraction));
+  transform().SetLocalRotation(rt::Slerp(transform().localRotation(), FinalRotation(), fraction));
+}
+
+const rt::Quat& StackyBot::FinalRotation() {
+  if (!finalMade_ || !rt::SameBits(finalEuler_, finalRotation)) {
+    finalEuler_ = finalRotation;
+    finalQuat_ = rt::Euler(finalRotation);
+    finalMade_ = true;
+  }
+  return finalQuat_;
 }
 
 void StackyBot::StackBot(rt::Transform* vehicle, rt::Transform* bookedSeat) {
@@ -59,7 +69,7 @@ rt::Sequence StackyBot::Curve(float duration) {
   }
   // No final snap: the bot keeps the last position set while t was below 1.
   target.reset();
-  transform().SetLocalRotation(rt::Euler(finalRotation));
+  transform().SetLocalRotation(FinalRotation());
   if (auto* vehicle = FindManager<Vehicle>(*this)) transform().SetParent(&vehicle->transform(), true);
   if (Bot* b = bot.get()) b->PlayRandomInBoatAnimation();
 }

@@ -26,6 +26,12 @@ class StackyBot : public rt::Component {
 
  private:
   rt::Sequence Curve(float duration);
+  // The seated rotation for finalRotation, worked out again only when finalRotation changes.
+  const rt::Quat& FinalRotation();
+
+  rt::Vec3 finalEuler_{0, 0, 0};
+  rt::Quat finalQuat_{1, 0, 0, 0};
+  bool finalMade_ = false;
 };
 
 }  // namespace game

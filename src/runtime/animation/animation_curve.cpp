@@ -1,6 +1,9 @@
 #include "runtime/animation/animation_curve.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "runtime/core/same_bits.h"
 
 namespace rt {
 
@@ -28,6 +31,13 @@ void AnimationCurve::AddKey(const Keyframe& key) {
     *it = key;
   else
     keys_.insert(it, key);
+  KeysChanged();
+}
+
+void AnimationCurve::KeysChanged() {
+  zero_ = std::all_of(keys_.begin(), keys_.end(), [](const Keyframe& k) {
+    return SameBits(k.value, 0.f) && k.inTangent == 0 && k.outTangent == 0 && std::fabs(k.time) < 1e30f;
+  });
 }
 
 void AnimationCurve::AddKey(float time, float value) {
@@ -44,10 +54,11 @@ void AnimationCurve::SmoothTangent(size_t i) {
   float dt = keys_[b].time - keys_[a].time;
   float slope = dt > 0 ? (keys_[b].value - keys_[a].value) / dt : 0;
   keys_[i].inTangent = keys_[i].outTangent = slope;
+  KeysChanged();
 }
 
 float AnimationCurve::Evaluate(float time) const {
-  if (keys_.empty()) return 0;
+  if (zero_) return 0;  // what the sum below comes to, an empty curve's 0 among them
   if (time <= keys_.front().time) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
   auto it = std::upper_bound(keys_.begin(), keys_.end(), time,

@@ -46,7 +46,12 @@ class AnimationCurve {
 
  private:
   void SmoothTangent(size_t i);
+  void KeysChanged();
   std::vector<Keyframe> keys_;
+  // Every key's value +0 and its tangents zeros, at times whose spans cannot overflow (the camera's and the
+  // panels' resting curves): then every term of the Hermite sum is a zero, the far key's value's a +0, so the sum
+  // is +0 at every time, as at the ends.
+  bool zero_ = true;
 };
 
 // Scene data: [[t, v], [t, v, inTangent, outTangent], ...]. Keys given without tangents get smooth ones.

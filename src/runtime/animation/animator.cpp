@@ -243,12 +243,12 @@ void Animator::ApplyPose(const Resolved& r, float time) {
   if (!r.state || bones_.empty()) return;
   const PoseClip* clip = r.clip;
   if (!clip) return;  // a state without a pose leaves the bones alone
-  if (clip != trackClip_ || mirrored_ != trackMirrored_ || bones_.size() != trackBound_ ||
-      bones_.data() != trackBones_)
+  if (clip != trackClip_ || clip->tracks.revision != trackRevision_ || mirrored_ != trackMirrored_ ||
+      bones_.size() != trackBound_ || bones_.data() != trackBones_)
     BindTracks(*clip);
   // Only the tracks of bones this rig has are sampled; a clip with no keys holds every bone at rest.
   PoseSpan span;
-  const bool keyed = PoseLibrary::FindSpan(*clip, time, mirrored_, span);
+  const bool keyed = PoseLibrary::FindSpan(*clip, time, mirrored_, span, spanCursor_);
   float w = blendDuration_ > 0 ? Smooth(std::clamp(blendElapsed_ / blendDuration_, 0.f, 1.f)) : 1.f;
   // Most frames: no blend, and the bones the clip leaves at rest already are and nobody has moved them.
   if (w >= 1 && keyed && RestBonesHeld()) return PoseHeldRig(span);
@@ -260,7 +260,7 @@ void Animator::ApplyPose(const Resolved& r, float time) {
     const Quat sample = tracked ? span.Track(static_cast<size_t>(b.track)) : Quat(1, 0, 0, 0);
     // A bone the clip holds still, that nobody else has moved since, would be posed the very same again.
     const bool settled = w >= 1;
-    if (settled && b.settled && SameBits(sample, b.settledSample) && t.localVersion() == b.settledVersion) continue;
+    if (settled && t.localVersion() == b.settledVersion && SameBits(sample, b.settledSample)) continue;
     Quat target = tracked ? b.rest.Times(sample) : b.rest.value();
     if (w < 1) {
       // glm::slerp's very result, the short way round.
@@ -286,9 +286,8 @@ void Animator::ApplyPose(const Resolved& r, float time) {
     } else if (const Vec3 position = Lerp(b.fromPosition, b.restPosition, w); t.localPosition() != position) {
       t.SetLocalPosition(position);
     }
-    b.settled = settled;
     b.settledSample = sample;
-    b.settledVersion = t.localVersion();
+    b.settledVersion = settled ? t.localVersion() : kUnsettled;
   }
 }
 
@@ -298,7 +297,7 @@ bool Animator::RestBonesHeld() const {
   for (const BoneBinding* held : restBones_) {
     const BoneBinding& b = *held;
     const SceneObject* bone = b.bone.get();
-    if (bone && !(b.settled && bone->transform.localVersion() == b.settledVersion)) return false;
+    if (bone && bone->transform.localVersion() != b.settledVersion) return false;
   }
   return true;
 }
@@ -311,13 +310,12 @@ void Animator::PoseHeldRig(const PoseSpan& span) {
     if (!bone) continue;
     Transform& t = bone->transform;
     // Fully posed last frame and not moved since: its position is its rest one already.
-    const bool untouched = b.settled && t.localVersion() == b.settledVersion;
+    const bool untouched = t.localVersion() == b.settledVersion;
     const Quat sample = span.Track(static_cast<size_t>(b.track));
     if (untouched && SameBits(sample, b.settledSample)) continue;
     if (const Quat rotation = Normalized(b.rest.Times(sample)); !SameBits(t.localRotation(), rotation))
       t.SetNormalizedLocalRotation(rotation);
     if (!untouched && t.localPosition() != b.restPosition) t.SetLocalPosition(b.restPosition);
-    b.settled = true;
     b.settledSample = sample;
     b.settledVersion = t.localVersion();
   }
@@ -326,6 +324,7 @@ void Animator::PoseHeldRig(const PoseSpan& span) {
 void Animator::BindTracks(const PoseClip& clip) {
   // Each bound bone learns which of the clip's tracks poses it; the last track of a name wins.
   trackClip_ = &clip;
+  trackRevision_ = clip.tracks.revision;
   trackMirrored_ = mirrored_;
   trackBound_ = bones_.size();
   trackBones_ = bones_.data();
@@ -336,7 +335,7 @@ void Animator::BindTracks(const PoseClip& clip) {
     BoneBinding& b = bones_[i];
     const auto index = static_cast<size_t>(b.index);
     b.track = index < trackOf.size() ? trackOf[index] : -1;
-    b.settled = false;
+    b.settledVersion = kUnsettled;
     (b.track >= 0 ? posedBones_ : restBones_).push_back(&b);
   }
 }

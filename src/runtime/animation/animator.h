@@ -9,16 +9,15 @@
 #include <vector>
 
 #include "runtime/animation/animator_controller.h"
-#include "runtime/core/quat_lanes.h"
+#include "runtime/animation/pose_library.h"
 #include "runtime/animation/slerp_arc.h"
+#include "runtime/core/quat_lanes.h"
 #include "runtime/core/ref.h"
 #include "runtime/scene/component.h"
 
 namespace rt {
 
 class Animator;
-struct PoseClip;
-struct PoseSpan;
 
 // State changes and triggers of every animator, for traces; nullptr to remove.
 struct AnimatorObserver {
@@ -81,6 +80,7 @@ class Animator : public Component {
   void LateUpdate() override;
 
  private:
+  static constexpr uint64_t kUnsettled = ~uint64_t{0};
   struct BoneBinding {
     Ref<SceneObject> bone;
     LeftFactor rest;  // the rest rotation, ready to multiply the sample
@@ -89,11 +89,11 @@ class Animator : public Component {
     Vec3 fromPosition;
     int index = 0;   // place in PoseLibrary::BoneNames()
     int track = -1;  // the track of the clip last bound that poses this bone, or -1
-    // Set when the last pose fully reached the clip (no blend): the track's rotation it was made from and the
-    // bone's local version after it. While both stand, the same pose would come out again bit for bit.
-    bool settled = false;
+    // When the last pose fully reached the clip (no blend): the track's rotation it was made from and the bone's
+    // local version after it (kUnsettled otherwise, which no version reaches). While both stand, the same pose
+    // would come out again bit for bit.
     Quat settledSample{1, 0, 0, 0};
-    uint64_t settledVersion = 0;
+    uint64_t settledVersion = kUnsettled;
     // A bone the clip leaves at rest blends along one arc, from the pose the blend began at to its rest
     // rotation: worked out once a blend.
     bool restArcMade = false;
@@ -135,12 +135,14 @@ class Animator : public Component {
   mutable Resolved resolved_;
   // The clip the bones' tracks were last bound for.
   const PoseClip* trackClip_ = nullptr;
+  uint64_t trackRevision_ = 0;
   bool trackMirrored_ = false;
   size_t trackBound_ = 0;  // bones bound then
   const BoneBinding* trackBones_ = nullptr;  // where they were kept then
   // The bones the clip poses and the ones it leaves at rest, in the order of bones_; made again with the
   // binding, which any change of bones_ brings.
   std::vector<BoneBinding*> posedBones_, restBones_;
+  PoseSpanCursor spanCursor_;  // where the clip's span was last found
   // Animated values by name, sorted by name like the state's curves.
   using Values = std::vector<std::pair<std::string, float>>;
   static const float* FindValue(const Values& values, const std::string& name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <map>
 
 namespace rt {
@@ -19,8 +20,6 @@ Vec3 KeyEuler(const PoseKey& key, const std::string& bone) {
     if (b.bone == bone) return b.euler;
   return Vec3(0, 0, 0);
 }
-
-float Smooth(float s) { return s * s * (3 - 2 * s); }
 
 }  // namespace
 
@@ -73,7 +72,9 @@ std::string PoseLibrary::MirrorName(const std::string& bone) {
 }
 
 void PoseLibrary::Prepare(PoseClip& clip) {
+  static uint64_t lastRevision = 0;
   PoseTracks& tracks = clip.tracks;
+  tracks.revision = ++lastRevision;
   std::vector<std::string>& bones = tracks.bones[0];
   bones.clear();
   for (const auto& k : clip.keys)
@@ -119,34 +120,44 @@ void PoseLibrary::Prepare(PoseClip& clip) {
 }
 
 bool PoseLibrary::FindSpan(const PoseClip& clip, float t, bool mirrored, PoseSpan& span) {
+  PoseSpanCursor cursor;
+  return SearchSpan(clip, t, mirrored, span, cursor);
+}
+
+bool PoseLibrary::SearchSpan(const PoseClip& clip, float t, bool mirrored, PoseSpan& span, PoseSpanCursor& cursor) {
   const auto& keys = clip.keys;
   const auto& rotations = clip.tracks.keys[mirrored ? 1 : 0];
   const auto& arcs = clip.tracks.arcs[mirrored ? 1 : 0];
   if (keys.empty() || rotations.size() != keys.size() || arcs.size() != keys.size()) return false;
-  if (clip.loop)
-    t -= std::floor(t);
-  else
-    t = std::clamp(t, 0.f, 1.f);
+  t = ClipTime(clip, t);
 
-  // The two keys around t and the eased share of the way between them.
+  // The two keys around t and the eased share of the way between them. Every choice made on the way is a compare
+  // of t with a key's time: [from, until) is where each comes out the same.
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  float from = -kInfinity, until = kInfinity;
   size_t a = 0;
-  while (a + 1 < keys.size() && keys[a + 1].time <= t) ++a;
+  while (a + 1 < keys.size() && keys[a + 1].time <= t) from = std::max(from, keys[++a].time);
+  if (a + 1 < keys.size()) until = keys[a + 1].time;
   size_t b = a;
-  float ta = keys[a].time, tb = ta, tt = t;
+  float ta = keys[a].time, tb = ta;
   if (t < keys.front().time) {
+    until = std::min(until, keys.front().time);
     if (clip.loop) {  // between the last key and the first, across the wrap
       a = keys.size() - 1;
       ta = keys[a].time - 1;
     }
     tb = keys[b].time;
-  } else if (a + 1 < keys.size()) {
-    b = a + 1;
-    tb = keys[b].time;
-  } else if (clip.loop) {
-    b = 0;
-    tb = keys[0].time + 1;
+  } else {
+    from = std::max(from, keys.front().time);
+    if (a + 1 < keys.size()) {
+      b = a + 1;
+      tb = keys[b].time;
+    } else if (clip.loop) {
+      b = 0;
+      tb = keys[0].time + 1;
+    }
   }
-  span.share = tb > ta ? Smooth(std::clamp((tt - ta) / (tb - ta), 0.f, 1.f)) : 0;
+  span.share = Share(t, ta, tb);
   if (b != a && b == (a + 1) % keys.size()) {
     span.arcs = arcs[a].data();
     span.from = span.to = nullptr;
@@ -155,6 +166,7 @@ bool PoseLibrary::FindSpan(const PoseClip& clip, float t, bool mirrored, PoseSpa
     span.from = rotations[a].data();
     span.to = rotations[b].data();
   }
+  cursor = {&clip, clip.tracks.revision, mirrored, from, until, ta, tb, span};
   return true;
 }
 

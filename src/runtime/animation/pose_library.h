@@ -13,6 +13,9 @@
 // the bone's rest rotation; in the rest pose the body stands upright facing +z, arms hanging.
 // The bot's right is +x. Negative x swings a hanging limb forward, positive x back (a knee bends with
 // positive x); positive z lifts a right arm out to the side, negative z a left one.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,9 @@ struct PoseTracks {
   std::vector<std::vector<SlerpArc>> arcs[2];
   // [place in PoseLibrary::BoneNames()]: the track that poses the bone (the last of its name), or -1.
   std::vector<int> trackOfBone[2];
+  // New with every Prepare, never repeated: what an animator compares to know its bindings and span still hold
+  // when a clip is registered again in the same place.
+  uint64_t revision = 0;
 };
 
 struct PoseClip {
@@ -69,6 +75,17 @@ struct PoseSpan {
   }
 };
 
+// Where an animator last found its clip's span: while the time stays between the same two keys, the next frame
+// works out only the share again.
+struct PoseSpanCursor {
+  const PoseClip* clip = nullptr;
+  uint64_t revision = 0;
+  bool mirrored = false;
+  float from = 0, until = 0;  // the clip times [from, until) that find the same two keys
+  float ta = 0, tb = 0;       // the times the share runs between
+  PoseSpan span;
+};
+
 class PoseLibrary {
  public:
   // The humanoid bone names, hips first, parents before children.
@@ -91,12 +108,35 @@ class PoseLibrary {
   // The span of a prepared clip at normalised time `t` (wrapping for a loop, held at the ends of a one-shot);
   // false for a clip with no keys or one not prepared.
   static bool FindSpan(const PoseClip& clip, float t, bool mirrored, PoseSpan& span);
+  // The same span, searched for again only when the time has left the cursor's (which it then keeps).
+  static bool FindSpan(const PoseClip& clip, float t, bool mirrored, PoseSpan& span, PoseSpanCursor& cursor) {
+    if (cursor.clip == &clip && cursor.revision == clip.tracks.revision && cursor.mirrored == mirrored) {
+      const float tt = ClipTime(clip, t);
+      if (tt >= cursor.from && tt < cursor.until) {  // never for a NaN
+        span = cursor.span;
+        span.share = Share(tt, cursor.ta, cursor.tb);
+        return true;
+      }
+    }
+    return SearchSpan(clip, t, mirrored, span, cursor);
+  }
   // Works out clip.tracks from clip.keys; Register prepares every clip it holds.
   static void Prepare(PoseClip& clip);
   // "UpperArm.L" <-> "UpperArm.R"; other names unchanged.
   static std::string MirrorName(const std::string& bone);
 
  private:
+  // The clip time `t` falls at: wrapped for a loop, held at the ends of a one-shot.
+  static float ClipTime(const PoseClip& clip, float t) {
+    return clip.loop ? t - std::floor(t) : std::clamp(t, 0.f, 1.f);
+  }
+  // The eased share of the way from ta to tb at clip time t.
+  static float Share(float t, float ta, float tb) {
+    if (!(tb > ta)) return 0;
+    const float s = std::clamp((t - ta) / (tb - ta), 0.f, 1.f);
+    return s * s * (3 - 2 * s);
+  }
+  static bool SearchSpan(const PoseClip& clip, float t, bool mirrored, PoseSpan& span, PoseSpanCursor& cursor);
   // Samples a copy of `clip` prepared anew.
   static void SamplePrepared(const PoseClip& clip, float t, bool mirrored, std::vector<Quat>& out);
 };

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "runtime/core/same_bits.h"
+
 using namespace rt;
 
 TEST(AnimationCurve, EvaluatesItsKeysAndBetweenThem) {
@@ -26,6 +30,36 @@ TEST(AnimationCurve, EvaluatesItsKeysAndBetweenThem) {
 TEST(AnimationCurve, EmptyCurveIsZeroEverywhere) {
   AnimationCurve empty;
   for (float t : {-1.f, 0.f, 0.5f, 7.f}) EXPECT_EQ(empty.Evaluate(t), 0);
+}
+
+TEST(AnimationCurve, ACurveRestingAtZeroGivesTheHermiteSumsOwnZeroUntilAKeyMovesIt) {
+  // The camera's and the panels' resting curves: every key at 0 with flat tangents. Between any two keys the
+  // Hermite sum of zeros comes to +0, bit for bit what the curve gives; a key added off zero bends it, and keys
+  // at -0 keep their sign at the ends.
+  auto hermite = [](const Keyframe& k0, const Keyframe& k1, float time) {
+    const float dt = k1.time - k0.time, s = (time - k0.time) / dt, s2 = s * s, s3 = s2 * s;
+    return (2 * s3 - 3 * s2 + 1) * k0.value + (s3 - 2 * s2 + s) * dt * k0.outTangent + (-2 * s3 + 3 * s2) * k1.value +
+           (s3 - s2) * dt * k1.inTangent;
+  };
+  FieldContext context;
+  AnimationCurve read;
+  ASSERT_TRUE(FieldCodec<AnimationCurve>::Read(Json::parse("[[0, 0], [0.3, 0], [1, 0]]"), read, context));
+  const AnimationCurve resting[] = {AnimationCurve::Constant(0, 1, 0), read,
+                                    AnimationCurve({{-2, 0, -0.f, 0}, {0.1f, 0, 0, -0.f}, {5, 0, -0.f, -0.f}})};
+  for (const AnimationCurve& curve : resting) {
+    const auto& keys = curve.keys();
+    for (size_t i = 0; i + 1 < keys.size(); ++i)
+      for (int n = 1; n < 64; ++n) {
+        const float t = keys[i].time + (keys[i + 1].time - keys[i].time) * static_cast<float>(n) / 64;
+        EXPECT_TRUE(SameBits(curve.Evaluate(t), hermite(keys[i], keys[i + 1], t))) << t;
+        EXPECT_TRUE(SameBits(curve.Evaluate(t), 0.f)) << t;
+      }
+  }
+  AnimationCurve kicked = AnimationCurve::Constant(0, 1, 0);
+  kicked.AddKey(0.5f, 1);
+  EXPECT_GT(kicked.Evaluate(0.4f), 0.5f);
+  const AnimationCurve negative = AnimationCurve::Constant(0, 1, -0.f);
+  EXPECT_TRUE(std::signbit(negative.Evaluate(-1)) && std::signbit(negative.Evaluate(2)));
 }
 
 TEST(AnimationCurve, ReadsSceneDataAndWritesItBack) {

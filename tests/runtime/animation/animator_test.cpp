@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
+#include <vector>
 
 #include "runtime/animation/pose_library.h"
 #include "runtime/assets/instantiate.h"
@@ -48,6 +50,15 @@ std::pair<Rig, Rig> GettingUpPlainAndMirrored(testing_support::TestWorld& world,
   bots.first.animator->Play("Getting Up Slowly");
   bots.second.animator->Play("Getting Up Slowly");
   return bots;
+}
+
+// Adds to the bot's controller a state `name` like Idle but showing the pose clip `pose`, and plays it.
+void PlayPose(Rig& bot, const std::string& name, const std::string& pose) {
+  AnimatorState state = *bot.animator->controller.FindState("Idle");
+  state.name = name;
+  state.pose = pose;
+  bot.animator->controller.SetState(state);
+  bot.animator->Play(name);
 }
 
 AnimatorController Controller(const char* json) {
@@ -156,11 +167,7 @@ TEST(Animator, FollowsAStateChangedWhileItPlays) {
   bot.animator->controller.SetState(idle);
   world.RunFor(0.5);
   EXPECT_GT(Angle(bot.arm->transform.localRotation(), idleArm), 100) << "the arm waves";
-  AnimatorState sit = idle;
-  sit.name = "Perched";
-  sit.pose = "Sitting";
-  bot.animator->controller.SetState(sit);
-  bot.animator->Play("Perched");
+  PlayPose(bot, "Perched", "Sitting");
   world.RunFor(0.5);
   EXPECT_GT(Angle(bot.leg->transform.localRotation(), Identity()), 60) << "seated: the thigh is forward";
 }
@@ -212,6 +219,59 @@ TEST(Animator, PosesEachBoneAsItsClipGivesItPlainAndMirrored) {
           << rig->root->name.str() << " " << bone->name.str();
     }
   }
+}
+
+TEST(PoseLibrary, ASpanKeptFromFrameToFrameIsTheSpanSearchedAfresh) {
+  // Keys out of step with the frames, two at one time, a loop across its wrap and a one-shot past both ends: a
+  // cursor carried along (forward, back, into another clip, to the other side, through a NaN) finds every span
+  // a fresh search finds, bit for bit.
+  auto make = [](const char* name, bool loop) {
+    PoseClip clip{name, 1, loop, {}, {}};
+    for (float t : {0.15f, 0.4f, 0.4f, 0.85f})
+      clip.keys.push_back({t, {{"UpperArm.R", {t * 100, 10, -20}}, {"UpperLeg.L", {-30, 0, 0}}}});
+    PoseLibrary::Prepare(clip);
+    return clip;
+  };
+  const PoseClip loop = make("loop", true), once = make("once", false);
+  PoseSpanCursor cursor;
+  std::vector<float> times;
+  for (float t = -1.3f; t < 2.7f; t += 0.0173f) times.push_back(t);
+  for (float t : {0.3f, 0.1f, 0.4f, std::nanf(""), 0.4f, 1.f, 0.f, -0.f, 0.85f, 0.849999f}) times.push_back(t);
+  for (const PoseClip* clip : {&loop, &once, &loop})
+    for (bool mirrored : {false, true})
+      for (float t : times) {
+        PoseSpan kept, fresh;
+        ASSERT_EQ(PoseLibrary::FindSpan(*clip, t, mirrored, kept, cursor),
+                  PoseLibrary::FindSpan(*clip, t, mirrored, fresh));
+        EXPECT_TRUE(kept.arcs == fresh.arcs && kept.from == fresh.from && kept.to == fresh.to &&
+                    SameBits(kept.share, fresh.share))
+            << clip->name << " at " << t << (mirrored ? " mirrored" : "");
+      }
+}
+
+TEST(Animator, FollowsAClipRegisteredAgainUnderTheNameItPlays) {
+  // A clip replaced in place (same name, so the same address) with other tracks: the animator poses the new
+  // clip's bones and lets the others rest, rather than reading the old clip's tracks out of the new one.
+  testing_support::TestWorld world;
+  Rig bot = MakeBot(world);
+  PoseLibrary::Register({"Replaced In Place",
+                         1,
+                         true,
+                         {{0, {{"UpperArm.R", {40, 0, 0}}, {"UpperLeg.L", {-60, 0, 0}}}},
+                          {0.5f, {{"UpperArm.R", {60, 0, 0}}, {"UpperLeg.L", {-80, 0, 0}}}}},
+                         {}});
+  PlayPose(bot, "Replaced", "Replaced In Place");
+  world.RunFor(1);
+  EXPECT_GT(Angle(bot.leg->transform.localRotation(), Identity()), 50) << "the first clip bends the thigh";
+  PoseLibrary::Register(
+      {"Replaced In Place", 1, true, {{0, {{"Hips", {0, 30, 0}}}}, {0.5f, {{"Hips", {0, 50, 0}}}}}, {}});
+  world.RunFor(1);
+  EXPECT_TRUE(SameBits(bot.leg->transform.localRotation(), Identity()));
+  EXPECT_TRUE(SameBits(bot.arm->transform.localRotation(), Identity()));
+  const std::vector<BoneRotation> pose =
+      PoseLibrary::Sample(*PoseLibrary::Find("Replaced In Place"), bot.animator->normalizedTime());
+  ASSERT_EQ(pose.size(), 1u);
+  EXPECT_TRUE(SameBits(bot.hips->transform.localRotation(), glm::normalize(Quat(1, 0, 0, 0) * pose[0].rotation)));
 }
 
 TEST(Animator, PlaybackModeFreezesUntilStopped) {
