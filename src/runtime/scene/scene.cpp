@@ -96,20 +96,16 @@ const std::vector<Component*>& Scene::Members(const void* type, bool (*isA)(Comp
   return m.members;
 }
 
-const std::vector<Component*>& Scene::ComponentsWithStep(Component::StepBits step) const {
-  auto pick = [this](size_t at, bool (*has)(Component*)) -> const std::vector<Component*>& {
-    TypeMembers& m = withStep_[at];
-    if (m.generation != generation_) Refill(m, components_, generation_, has);
-    return m.members;
-  };
-  switch (step) {
-    case Component::kFixedUpdate:
-      return pick(0, [](Component* c) { return c->Overrides(Component::kFixedUpdate); });
-    case Component::kUpdate:
-      return pick(1, [](Component* c) { return c->Overrides(Component::kUpdate); });
-    default:
-      return pick(2, [](Component* c) { return c->Overrides(Component::kLateUpdate); });
-  }
+const std::vector<Component*>& Scene::RefillWithStep(size_t at) const {
+  const Component::StepBits step = at == 0   ? Component::kFixedUpdate
+                                   : at == 1 ? Component::kUpdate
+                                             : Component::kLateUpdate;
+  TypeMembers& m = withStep_[at];
+  m.members.clear();
+  for (Component* c : components_)
+    if (c && c->Overrides(step)) m.members.push_back(c);
+  m.generation = generation_;
+  return m.members;
 }
 
 void Scene::CompactComponents() {

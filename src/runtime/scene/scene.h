@@ -85,8 +85,13 @@ class Scene {
   // Disables, then destroys every component, then frees the objects.
   void Unload();
   // The components whose class has a step of its own (fixed, per-frame or late), in creation order; kept the
-  // same way as the lists by type.
-  const std::vector<Component*>& ComponentsWithStep(Component::StepBits step) const;
+  // same way as the lists by type. The engine asks for them at each walk: a kept list is read in place.
+  const std::vector<Component*>& ComponentsWithStep(Component::StepBits step) const {
+    const size_t at = step == Component::kFixedUpdate ? 0 : step == Component::kUpdate ? 1 : 2;
+    const TypeMembers& m = withStep_[at];
+    return m.generation == generation_ ? m.members : RefillWithStep(at);
+  }
+  const std::vector<Component*>& RefillWithStep(size_t at) const;
 
   struct TypeMembers {
     const void* type;
