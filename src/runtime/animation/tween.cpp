@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "runtime/animation/slerp_arc.h"
@@ -39,6 +40,7 @@ struct TweenState {
   SlerpArc turn;  // from the rotation at the start to toRot
 
   std::function<void()> onComplete;
+  void (Component::*ownerOp)() = nullptr;  // in place of onComplete: an operation of the owner's
   Ref<Component> owner;
   bool hasOwner = false;
 
@@ -67,6 +69,11 @@ struct TweenState {
     ended = true;
     if (!object) return;
     ApplyEnd();
+    if (ownerOp) {
+      Component* c = owner.get();
+      if (c) (c->*std::exchange(ownerOp, nullptr))();
+      return;
+    }
     if (onComplete && (!hasOwner || owner)) {
       auto callback = std::move(onComplete);
       callback();
@@ -296,6 +303,7 @@ Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
 Tween& Tween::OnComplete(std::function<void()> callback) {
   if (auto s = state_.lock()) {
     s->onComplete = std::move(callback);
+    s->ownerOp = nullptr;
     s->hasOwner = false;
     s->owner.reset();
   }
@@ -305,6 +313,17 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 Tween& Tween::OnComplete(Component* owner, std::function<void()> callback) {
   if (auto s = state_.lock()) {
     s->onComplete = std::move(callback);
+    s->ownerOp = nullptr;
+    s->hasOwner = true;
+    s->owner = Ref<Component>(owner);
+  }
+  return *this;
+}
+
+Tween& Tween::OnCompleteCall(Component* owner, void (Component::*op)()) {
+  if (auto s = state_.lock()) {
+    s->onComplete = nullptr;
+    s->ownerOp = op;
     s->hasOwner = true;
     s->owner = Ref<Component>(owner);
   }
