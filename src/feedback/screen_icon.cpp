@@ -32,7 +32,7 @@ void PlaceIcon(rt::SceneObject& icon, rt::Vec3 pixels) {
   icon.transform.SetPosition(pixels);
   auto* rect = icon.GetComponent<rt::UIRect>();
   const auto* canvas = icon.GetComponentInParent<rt::Canvas>();
-  if (!rect || !canvas || rect->stretch) return;
+  if (!rect || !canvas || rect->stretch()) return;
   rt::ScreenRect parent = ParentRect(icon);
   if (!HasArea(parent)) {
     rt::UI::Layout();
@@ -41,9 +41,9 @@ void PlaceIcon(rt::SceneObject& icon, rt::Vec3 pixels) {
   const float scale = canvas->ScaleFactor(rt::UI::screenSize());
   if (scale <= 0) return;
   // Inverse of the layout's placement: the rectangle's centre lands on the pixel position.
-  const rt::Vec2 anchorAt = parent.min + parent.size() * rect->anchor;
-  const rt::Vec2 centreFromAnchor = rect->size * scale * (rt::Vec2(0.5f, 0.5f) - rect->pivot);
-  rect->offset = (rt::Vec2(pixels.x, pixels.y) - anchorAt - centreFromAnchor) / scale;
+  const rt::Vec2 anchorAt = parent.min + parent.size() * rect->anchor();
+  const rt::Vec2 centreFromAnchor = rect->size() * scale * (rt::Vec2(0.5f, 0.5f) - rect->pivot());
+  rect->SetOffset((rt::Vec2(pixels.x, pixels.y) - anchorAt - centreFromAnchor) / scale);
   rect->SetScreenRect(rect->Place(parent, scale));
 }
 

@@ -56,9 +56,10 @@ class WindowFrameTest : public ::testing::Test {
     canvas->AddComponent<Canvas>();
     SceneObject* label = world.Object("LevelLabel", canvas);
     auto* r = label->AddComponent<UIRect>();
-    r->anchor = r->pivot = {0, 1};
-    r->offset = {30, -30};
-    r->size = {500, 120};
+    r->SetAnchor({0, 1});
+    r->SetPivot({0, 1});
+    r->SetOffset({30, -30});
+    r->SetSize({500, 120});
     auto* t = label->AddComponent<Text>();
     t->text = "LEVEL 7";
     t->fontSize = 90;

@@ -177,12 +177,12 @@ TEST_F(Pickups, AnIconWithinOneUnitOfTheCounterHidesAfterItsFirstStep) {
 TEST_F(Pickups, OnTheCanvasTheIconIsDrawnWhereItFliesAndHeadsForTheCountersRectangle) {
   canvas->AddComponent<rt::Canvas>();
   auto* counterRect = counter->AddComponent<rt::UIRect>();
-  counterRect->anchor = {0, 1};  // top-left corner of the screen
-  counterRect->pivot = {0, 1};
-  counterRect->size = {120, 120};
+  counterRect->SetAnchor({0, 1});  // top-left corner of the screen
+  counterRect->SetPivot({0, 1});
+  counterRect->SetSize({120, 120});
   AddSystem(1);
   auto* iconRect = icons[0]->AddComponent<rt::UIRect>();
-  iconRect->size = {64, 64};
+  iconRect->SetSize({64, 64});
   icons[0]->AddComponent<rt::UIImage>();
   world.Frame();
 

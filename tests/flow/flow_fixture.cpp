@@ -46,7 +46,7 @@ bool LevelScene(rt::Scene& scene, std::string&) {
   overlay->AddComponent<rt::Canvas>()->sortingOrder = 10;
   SceneObject* tap = scene.CreateObject("TapToStart", overlay);
   AddButton(tap, tutorialView, "TutorialView", "StartGame");
-  tap->GetComponent<rt::UIRect>()->stretch = true;
+  tap->GetComponent<rt::UIRect>()->SetStretch(true);
   view->tutorial = overlay;
 
   auto* ui = scene.CreateObject("UI")->AddComponent<UIManager>();

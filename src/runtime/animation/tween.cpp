@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "runtime/animation/slerp_arc.h"
@@ -39,6 +41,7 @@ struct TweenState {
   SlerpArc turn;  // from the rotation at the start to toRot
 
   std::function<void()> onComplete;
+  void (Component::*ownerOp)() = nullptr;  // in place of onComplete: an operation of the owner's
   Ref<Component> owner;
   bool hasOwner = false;
 
@@ -67,6 +70,11 @@ struct TweenState {
     ended = true;
     if (!object) return;
     ApplyEnd();
+    if (ownerOp) {
+      Component* c = owner.get();
+      if (c) (c->*std::exchange(ownerOp, nullptr))();
+      return;
+    }
     if (onComplete && (!hasOwner || owner)) {
       auto callback = std::move(onComplete);
       callback();
@@ -77,6 +85,51 @@ struct TweenState {
 }  // namespace detail
 
 namespace {
+
+// Where tween states live. A boarding bot starts a hop every frame and each ends about a second later, so a state
+// (with its shared count) is made nearly every frame: they come from blocks of a few dozen, and a freed one is
+// kept for the next. The blocks stay for the program's life (a few kilobytes) and are never handed back.
+template <class T>
+struct PooledStates {
+  using value_type = T;
+  PooledStates() = default;
+  template <class U>
+  PooledStates(const PooledStates<U>&) {}  // NOLINT: allocators convert implicitly
+  T* allocate(std::size_t n) {
+    if (n != 1) return std::allocator<T>().allocate(n);
+    std::vector<T*>& free = Free();
+    if (free.empty()) {
+      struct alignas(T) Slot {
+        unsigned char bytes[sizeof(T)];
+      };
+      Slot* block = new Slot[kBlock];  // kept for good: the free list points into it
+      for (std::size_t i = kBlock; i > 0; --i) free.push_back(reinterpret_cast<T*>(&block[i - 1]));
+    }
+    T* p = free.back();
+    free.pop_back();
+    return p;
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n != 1) return std::allocator<T>().deallocate(p, n);
+    Free().push_back(p);
+  }
+  template <class U>
+  bool operator==(const PooledStates<U>&) const {
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 32;
+  // Made once and never destroyed, so a state let go while the program ends still has its list.
+  static std::vector<T*>& Free() {
+    static auto* free = new std::vector<T*>;
+    return *free;
+  }
+};
+
+std::shared_ptr<detail::TweenState> NewState() {
+  return std::allocate_shared<detail::TweenState>(PooledStates<detail::TweenState>());
+}
 
 std::vector<std::shared_ptr<detail::TweenState>>& Live();
 size_t& Head();
@@ -259,7 +312,7 @@ Tween Tween::Start(std::shared_ptr<detail::TweenState> state) {
 
 Tween Tween::DoJump(Transform& transform, const Vec3& targetWorldPos, float jumpPower, int numJumps,
                     float duration, bool snapping) {
-  auto s = std::make_shared<detail::TweenState>();
+  auto s = NewState();
   s->kind = detail::TweenKind::Jump;
   s->object = Ref<SceneObject>(&transform.object());
   s->duration = std::max(duration, 0.f);
@@ -272,7 +325,7 @@ Tween Tween::DoJump(Transform& transform, const Vec3& targetWorldPos, float jump
 }
 
 Tween Tween::DoLocalRotate(Transform& transform, const Vec3& targetEuler, float duration) {
-  auto s = std::make_shared<detail::TweenState>();
+  auto s = NewState();
   s->kind = detail::TweenKind::LocalRotate;
   s->object = Ref<SceneObject>(&transform.object());
   s->duration = std::max(duration, 0.f);
@@ -296,6 +349,7 @@ Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
 Tween& Tween::OnComplete(std::function<void()> callback) {
   if (auto s = state_.lock()) {
     s->onComplete = std::move(callback);
+    s->ownerOp = nullptr;
     s->hasOwner = false;
     s->owner.reset();
   }
@@ -305,6 +359,17 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 Tween& Tween::OnComplete(Component* owner, std::function<void()> callback) {
   if (auto s = state_.lock()) {
     s->onComplete = std::move(callback);
+    s->ownerOp = nullptr;
+    s->hasOwner = true;
+    s->owner = Ref<Component>(owner);
+  }
+  return *this;
+}
+
+Tween& Tween::OnCompleteCall(Component* owner, void (Component::*op)()) {
+  if (auto s = state_.lock()) {
+    s->onComplete = nullptr;
+    s->ownerOp = op;
     s->hasOwner = true;
     s->owner = Ref<Component>(owner);
   }

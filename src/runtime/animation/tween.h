@@ -37,9 +37,10 @@ class Tween {
   Tween& OnComplete(std::function<void()> callback);
   // As above, but skipped when `owner` has been destroyed by then.
   Tween& OnComplete(Component* owner, std::function<void()> callback);
+  // As above, calling one of the owner's own operations (kept as it is: no function object to make and free).
   template <class C>
   Tween& OnComplete(C* owner, void (C::*op)()) {
-    return OnComplete(owner, [owner, op] { (owner->*op)(); });
+    return OnCompleteCall(owner, static_cast<void (Component::*)()>(op));
   }
 
   // Stops the tween where it is; with `complete` it first jumps to the end and runs its completion.
@@ -55,6 +56,7 @@ class Tween {
  private:
   explicit Tween(std::shared_ptr<detail::TweenState> state) : state_(std::move(state)) {}
   static Tween Start(std::shared_ptr<detail::TweenState> state);
+  Tween& OnCompleteCall(Component* owner, void (Component::*op)());
   std::weak_ptr<detail::TweenState> state_;
 };
 

@@ -1,5 +1,7 @@
 #include "runtime/assets/registry.h"
 
+#include <algorithm>
+
 #include "runtime/core/log.h"
 
 namespace rt {
@@ -22,12 +24,13 @@ Registry& Registry::Get() {
 }
 
 void Registry::Insert(ComponentType type) {
-  for (auto& t : types_)
-    if (t->name == type.name) {
-      *t = std::move(type);
-      return;
-    }
-  types_.push_back(std::make_unique<ComponentType>(std::move(type)));
+  auto same = std::find_if(types_.begin(), types_.end(), [&](auto& t) { return t->name == type.name; });
+  if (same != types_.end())
+    **same = std::move(type);
+  else
+    types_.push_back(std::make_unique<ComponentType>(std::move(type)));
+  byClass_.clear();
+  for (auto& t : types_) byClass_.emplace(t->type, t.get());  // the first one of a class stays
 }
 
 const ComponentType* Registry::Find(std::string_view name) const {
@@ -37,9 +40,8 @@ const ComponentType* Registry::Find(std::string_view name) const {
 }
 
 const ComponentType* Registry::Find(std::type_index type) const {
-  for (auto& t : types_)
-    if (t->type == type) return t.get();
-  return nullptr;
+  auto it = byClass_.find(type);
+  return it == byClass_.end() ? nullptr : it->second;
 }
 
 std::vector<const ComponentType*> Registry::types() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/assets/field_codec.h"
@@ -110,6 +111,9 @@ class Registry {
  private:
   void Insert(ComponentType type);
   std::vector<std::unique_ptr<ComponentType>> types_;
+  // The first of types_ for each class: copies of prefabs look up every component's type, and a walk over types_
+  // compares the classes' names one by one.
+  std::unordered_map<std::type_index, const ComponentType*> byClass_;
 };
 
 }  // namespace rt

@@ -249,6 +249,8 @@ void Engine::RunFrame(float unscaledSeconds) {
 
   float dt = std::min(std::max(unscaledSeconds, 0.f), Time::maximumDeltaTime());
   Time::Advance(dt);
+  // The frame's scaled step, as every system is handed it: only the next advance changes it.
+  const float scaled = Time::deltaTime();
 
   Lap(FramePhase::SceneChange);
   // 2. Input, once for the whole frame.
@@ -266,11 +268,11 @@ void Engine::RunFrame(float unscaledSeconds) {
   scheduler_.RunDue(Time::time());
   Lap(FramePhase::Scheduled);
   // 7. Tweens.
-  for (auto* s : systems_) s->Tweens(Time::deltaTime());
+  for (auto* s : systems_) s->Tweens(scaled);
   Lap(FramePhase::Tweens);
   // 8. Late work: late steps, then cameras, ropes and UI.
   RunStep<Component::kLateUpdate>();
-  for (auto* s : systems_) s->LateWork(Time::deltaTime());
+  for (auto* s : systems_) s->LateWork(scaled);
   Lap(FramePhase::LateWork);
   // 9. Render.
   for (auto* s : systems_) s->Render();
@@ -343,9 +345,12 @@ void Engine::RunStep() {
 
 void Engine::RunDestroys(bool) {
   if (destroys_.empty()) return;
+  // Most frames with destroys waiting have none due (a spawned text lives a while): nothing to sort out then.
+  const double now = Time::time() + 1e-6;
+  if (std::none_of(destroys_.begin(), destroys_.end(), [now](const DestroyRequest& d) { return d.due <= now; })) return;
   std::vector<DestroyRequest> due;
   std::vector<DestroyRequest> later;
-  for (auto& d : destroys_) (d.due <= Time::time() + 1e-6 ? due : later).push_back(d);
+  for (auto& d : destroys_) (d.due <= now ? due : later).push_back(d);
   destroys_ = std::move(later);
   for (auto& d : due) {
     if (Component* c = d.component.get()) DestroyNow(c);

@@ -64,13 +64,38 @@ void Scene::Activate() {
   }
 }
 
+void Scene::Register(Component* c) {
+  const uint64_t was = generation_;
+  components_.push_back(c);
+  Changed();
+  Follow(was, c, true);
+}
+
 void Scene::Unregister(Component* c) {
   auto it = std::find(components_.begin(), components_.end(), c);
   if (it != components_.end()) {
     *it = nullptr;
     hasHoles_ = true;
+    const uint64_t was = generation_;
     Changed();
+    Follow(was, c, false);
   }
+}
+
+void Scene::Follow(uint64_t was, Component* c, bool added) {
+  // A component goes on at the end of the scene's list and leaves a hole where it was: a list filtered from it
+  // again would read as the followed one.
+  auto follow = [&](TypeMembers& m) {
+    if (m.generation != was) return;
+    m.generation = generation_;
+    if (added) {
+      if (m.isA(c)) m.members.push_back(c);
+    } else if (auto at = std::find(m.members.begin(), m.members.end(), c); at != m.members.end()) {
+      m.members.erase(at);
+    }
+  };
+  for (auto& m : byType_) follow(*m);
+  for (TypeMembers& m : withStep_) follow(m);
 }
 
 void Scene::Refill(TypeMembers& m, const std::vector<Component*>& all, uint64_t generation,
@@ -84,7 +109,7 @@ void Scene::Refill(TypeMembers& m, const std::vector<Component*>& all, uint64_t 
 const std::vector<Component*>& Scene::Members(const void* type, bool (*isA)(Component*)) const {
   auto it = std::find_if(byType_.begin(), byType_.end(), [&](const auto& m) { return m->type == type; });
   if (it == byType_.end()) {
-    byType_.push_back(std::make_unique<TypeMembers>(TypeMembers{type, generation_ - 1, {}}));
+    byType_.push_back(std::make_unique<TypeMembers>(TypeMembers{type, generation_ - 1, {}, isA}));
     it = byType_.end() - 1;
   } else if (it != byType_.begin()) {
     // A list asked for often drifts to the front, so the search for it ends sooner.
@@ -96,27 +121,29 @@ const std::vector<Component*>& Scene::Members(const void* type, bool (*isA)(Comp
   return m.members;
 }
 
-const std::vector<Component*>& Scene::ComponentsWithStep(Component::StepBits step) const {
-  auto pick = [this](size_t at, bool (*has)(Component*)) -> const std::vector<Component*>& {
-    TypeMembers& m = withStep_[at];
-    if (m.generation != generation_) Refill(m, components_, generation_, has);
-    return m.members;
-  };
-  switch (step) {
-    case Component::kFixedUpdate:
-      return pick(0, [](Component* c) { return c->Overrides(Component::kFixedUpdate); });
-    case Component::kUpdate:
-      return pick(1, [](Component* c) { return c->Overrides(Component::kUpdate); });
-    default:
-      return pick(2, [](Component* c) { return c->Overrides(Component::kLateUpdate); });
-  }
+const std::vector<Component*>& Scene::RefillWithStep(size_t at) const {
+  const Component::StepBits step = at == 0   ? Component::kFixedUpdate
+                                   : at == 1 ? Component::kUpdate
+                                             : Component::kLateUpdate;
+  TypeMembers& m = withStep_[at];
+  m.members.clear();
+  for (Component* c : components_)
+    if (c && c->Overrides(step)) m.members.push_back(c);
+  m.generation = generation_;
+  return m.members;
 }
 
 void Scene::CompactComponents() {
   if (!hasHoles_) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
   hasHoles_ = false;
+  const uint64_t was = generation_;
   Changed();
+  // The holes were in no list: the lists that were up to date still are.
+  for (auto& m : byType_)
+    if (m->generation == was) m->generation = generation_;
+  for (TypeMembers& m : withStep_)
+    if (m.generation == was) m.generation = generation_;
 }
 
 std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* root) {

@@ -41,7 +41,8 @@ class Scene {
     return out;
   }
   // Every component of the scene that is a T, destroyed ones included, in creation order. The list is kept per
-  // type and made again only after the scene's components change, so a search each frame costs its matches.
+  // type, followed as components are added and removed, and made again only after an unload, so a search each
+  // frame costs its matches. Adding a component to the scene while walking a list may move it.
   template <class T>
   const std::vector<Component*>& ComponentsOfType() const {
     return Members(&component_cast_detail::Offsets<std::remove_cv_t<T>>(),
@@ -74,10 +75,7 @@ class Scene {
   friend class SaidOnce;
   friend struct testing_support::EngineDoor;
 
-  void Register(Component* c) {
-    components_.push_back(c);
-    Changed();
-  }
+  void Register(Component* c);
   void Unregister(Component* c);
   void CompactComponents();
   std::unique_ptr<SceneObject> DetachRoot(SceneObject* root);
@@ -85,17 +83,26 @@ class Scene {
   // Disables, then destroys every component, then frees the objects.
   void Unload();
   // The components whose class has a step of its own (fixed, per-frame or late), in creation order; kept the
-  // same way as the lists by type.
-  const std::vector<Component*>& ComponentsWithStep(Component::StepBits step) const;
+  // same way as the lists by type. The engine asks for them at each walk: a kept list is read in place.
+  const std::vector<Component*>& ComponentsWithStep(Component::StepBits step) const {
+    const size_t at = step == Component::kFixedUpdate ? 0 : step == Component::kUpdate ? 1 : 2;
+    const TypeMembers& m = withStep_[at];
+    return m.generation == generation_ ? m.members : RefillWithStep(at);
+  }
+  const std::vector<Component*>& RefillWithStep(size_t at) const;
 
   struct TypeMembers {
     const void* type;
-    uint64_t generation;
+    uint64_t generation;  // of the components it was made from or followed up to
     std::vector<Component*> members;
+    bool (*isA)(Component*);
   };
   const std::vector<Component*>& Members(const void* type, bool (*isA)(Component*)) const;
   static void Refill(TypeMembers& m, const std::vector<Component*>& all, uint64_t generation, bool (*isA)(Component*));
   void Changed() { generation_ = ++changeClock_; }
+  // After a change from `was`: the lists that were up to date follow it, with `c` added (when it is one of theirs)
+  // or taken out.
+  void Follow(uint64_t was, Component* c, bool added);
 
   std::string name_;
   int buildIndex_;
@@ -107,8 +114,10 @@ class Scene {
   uint64_t generation_ = ++changeClock_;     // the tick of the last change of components_
   mutable std::vector<std::unique_ptr<TypeMembers>> byType_;  // stable while a caller walks one list
   // The engine asks for these every frame: kept apart from the lists by type, so that finding them is no search.
-  mutable TypeMembers withStep_[3] = {{nullptr, ~uint64_t(0), {}}, {nullptr, ~uint64_t(0), {}},
-                                      {nullptr, ~uint64_t(0), {}}};
+  mutable TypeMembers withStep_[3] = {
+      {nullptr, ~uint64_t(0), {}, [](Component* c) { return c->Overrides(Component::kFixedUpdate); }},
+      {nullptr, ~uint64_t(0), {}, [](Component* c) { return c->Overrides(Component::kUpdate); }},
+      {nullptr, ~uint64_t(0), {}, [](Component* c) { return c->Overrides(Component::kLateUpdate); }}};
   std::set<std::string, std::less<>> saidOnce_;  // keys said once while this scene is active
 };
 

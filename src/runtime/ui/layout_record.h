@@ -15,10 +15,11 @@ class Canvas;
 class LayoutRecord {
  public:
   // Whether laying out `canvases` (in draw order, each with its scale) on a screen of `screen` pixels would
-  // come out as the recorded layout did. The rectangles' fields are plain fields game code and tweens write,
-  // so each one is compared; the hierarchy, objects switched on or off and components added are told by the
-  // scene's own change counts.
-  bool Holds(Vec2 screen, const std::vector<Canvas*>& canvases, const std::vector<float>& scales) const;
+  // come out as the recorded layout did. While no rectangle anywhere has changed (their setters count), the
+  // recorded ones read as they did; after a change each recorded one is compared, and a record found to hold
+  // takes the new count. The hierarchy, objects switched on or off and components added are told by the scene's
+  // own change counts.
+  bool Holds(Vec2 screen, const std::vector<Canvas*>& canvases, const std::vector<float>& scales);
   // Starts a new record for a layout about to be made from these; the layout then adds each rectangle it places.
   void Start(Vec2 screen, const std::vector<Canvas*>& canvases, const std::vector<float>& scales);
   void AddRect(UIRect& rect);
@@ -40,6 +41,7 @@ class LayoutRecord {
   Vec2 screen_{0, 0};
   uint64_t parentChanges_ = 0;
   uint64_t activationChanges_ = 0;
+  uint64_t rectChanges_ = 0;  // the rectangles' count when the recorded ones last read as recorded
   std::vector<Canvas*> canvases_;
   std::vector<float> scales_;
   std::vector<RectInputs> rects_;

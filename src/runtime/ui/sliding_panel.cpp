@@ -11,7 +11,7 @@ void SlidingPanel::LateUpdate() {
   auto* animator = object().GetComponent<Animator>();
   if (!rect) return;
   float shown = animator && animator->isActiveAndEnabled() ? Clamp01(animator->GetValue("panelSlide", 0)) : 0.f;
-  rect->offset = hiddenOffset + (shownOffset - hiddenOffset) * shown;
+  rect->SetOffset(hiddenOffset + (shownOffset - hiddenOffset) * shown);
 }
 
 RT_REGISTER_COMPONENT(SlidingPanel) {

@@ -84,6 +84,36 @@ TEST(Tween, ATweenOnADestroyedObjectEndsSilently) {
   EXPECT_EQ(Tween::LiveCount(), 0);
 }
 
+namespace {
+struct Landings : Component {
+  int* landed = nullptr;
+  void Land() { ++*landed; }
+};
+}  // namespace
+
+TEST(Tween, AnOwnersOperationRunsOnceAtTheEndAndNotAfterTheOwnerGoes) {
+  testing_support::TestWorld world;
+  SceneObject* bot = world.Object("bot");
+  auto* kept = world.Object("kept")->AddComponent<Landings>();
+  auto* gone = world.Object("gone")->AddComponent<Landings>();
+  int keptLandings = 0, goneLandings = 0, replaced = 0;
+  kept->landed = &keptLandings;
+  gone->landed = &goneLandings;
+  Tween::DoLocalRotate(bot->transform, {0, 90, 0}, 0.2f).OnComplete(kept, &Landings::Land);
+  Tween::DoJump(bot->transform, {0, 0, 2}, 1, 1, 0.2f).OnComplete(gone, &Landings::Land);
+  // A later completion takes the operation's place.
+  Tween::DoJump(bot->transform, {0, 0, 2}, 1, 1, 0.2f).OnComplete(kept, &Landings::Land).OnComplete([&] {
+    ++replaced;
+  });
+  world.Frame();
+  Destroy(gone);
+  world.RunFor(1.0);
+  EXPECT_EQ(keptLandings, 1);
+  EXPECT_EQ(goneLandings, 0);
+  EXPECT_EQ(replaced, 1);
+  EXPECT_EQ(Tween::LiveCount(), 0);
+}
+
 TEST(Tween, KillStopsWhereItIsOrFinishes) {
   testing_support::TestWorld world;
   SceneObject* a = world.Object("a");

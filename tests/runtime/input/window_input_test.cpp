@@ -31,8 +31,8 @@ class WindowInputTest : public ::testing::Test {
     overlay->AddComponent<Canvas>();
     SceneObject* start = world.Object("Start", overlay);
     auto* r = start->AddComponent<UIRect>();
-    r->anchor = {0.5f, 0.3f};
-    r->size = {500, 180};
+    r->SetAnchor({0.5f, 0.3f});
+    r->SetSize({500, 180});
     start->AddComponent<Button>()->AddListener([this] { overlay->SetActive(false); });
     UI::Layout();
   }

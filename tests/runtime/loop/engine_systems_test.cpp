@@ -40,7 +40,7 @@ TEST(EngineSystems, ThePointerIsTheGamesAgainOnceTheLastInterfaceGoes) {
   SceneObject* canvas = world.Object("Canvas");
   canvas->AddComponent<Canvas>();
   SceneObject* cover = world.Object("Cover", canvas);
-  cover->AddComponent<UIRect>()->stretch = true;
+  cover->AddComponent<UIRect>()->SetStretch(true);
   cover->AddComponent<UIImage>()->raycastTarget = true;  // blocks the whole screen
   world.Frame();
   EXPECT_FALSE(GameSeesPress(world, {540, 960}));

@@ -41,8 +41,9 @@ class SceneRendererTest : public ::testing::Test {
     canvas->AddComponent<Canvas>();
     SceneObject* o = world.Object("Label", canvas);
     auto* r = o->AddComponent<UIRect>();
-    r->anchor = r->pivot = anchor;
-    r->size = {400, 100};
+    r->SetAnchor(anchor);
+    r->SetPivot(anchor);
+    r->SetSize({400, 100});
     auto* t = o->AddComponent<Text>();
     t->text = text;
     t->alignment = alignment;
@@ -214,12 +215,12 @@ TEST_F(SceneRendererTest, HiddenCanvasesDrawNothingAndFillsAndSlidersShowTheirVa
   SceneObject* canvas = world.Object("Canvas");
   canvas->AddComponent<Canvas>();
   SceneObject* bar = world.Object("Bar", canvas);
-  bar->AddComponent<UIRect>()->size = {500, 40};
+  bar->AddComponent<UIRect>()->SetSize({500, 40});
   auto* fill = bar->AddComponent<UIImage>();
   fill->SetFillAmount(0.25f);
   fill->color = {0, 1, 0, 1};
   SceneObject* sliderObject = world.Object("Slider", canvas);
-  sliderObject->AddComponent<UIRect>()->size = {600, 60};
+  sliderObject->AddComponent<UIRect>()->SetSize({600, 60});
   auto* slider = sliderObject->AddComponent<Slider>();
   slider->minValue = 0;
   slider->maxValue = 2;

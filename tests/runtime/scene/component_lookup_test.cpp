@@ -67,3 +67,56 @@ TEST(ComponentLookup, SceneSearchesFollowAddedDestroyedAndInactiveComponents) {
   auto* third = world.Object("c")->AddComponent<SpecialMarker>();
   EXPECT_EQ(world.scene().FindObjectOfType<Marker>(), third);
 }
+
+namespace {
+struct Stepper : Marker {
+  std::vector<int>* log = nullptr;
+  void Update() override { log->push_back(id); }
+};
+}  // namespace
+
+// The scene's lists (by class, and of the components with a step) follow each component added and removed, and
+// the end-of-frame compaction, as a fresh search of the scene would find them: in creation order.
+TEST(ComponentLookup, KeptListsReadAsAFreshSearchAfterEachChange) {
+  testing_support::TestWorld world;
+  std::vector<int> log;
+  int next = 1;
+  auto add = [&](SceneObject* o) {
+    auto* s = o->AddComponent<Stepper>();
+    s->id = next++;
+    s->log = &log;
+    return s;
+  };
+  auto searched = [&] {
+    std::vector<Marker*> out;
+    for (Component* c : world.scene().components())
+      if (c && !c->destroyed() && c->object().activeInHierarchy())
+        if (auto* m = ComponentCast<Marker>(c)) out.push_back(m);
+    return out;
+  };
+  auto stepped = [&] {
+    log.clear();
+    world.Frame();
+    return log;
+  };
+  SceneObject* a = world.Object("a");
+  SceneObject* b = world.Object("b");
+  add(a);
+  Stepper* second = add(b);
+  EXPECT_EQ(stepped(), (std::vector<int>{1, 2}));
+  add(world.Object("c"));
+  Stepper* fourth = add(b);
+  EXPECT_EQ(world.scene().FindObjectsOfType<Marker>(), searched());
+  EXPECT_EQ(stepped(), (std::vector<int>{1, 2, 3, 4}));
+  Destroy(second);
+  EXPECT_EQ(stepped(), (std::vector<int>{1, 2, 3, 4})) << "destroyed at the frame's end";
+  EXPECT_EQ(world.scene().FindObjectsOfType<Marker>(), searched());
+  add(a);
+  EXPECT_EQ(stepped(), (std::vector<int>{1, 3, 4, 5}));
+  Destroy(fourth);
+  Destroy(world.scene().Find("c"));
+  world.Frame();
+  add(b);
+  EXPECT_EQ(world.scene().FindObjectsOfType<Marker>(), searched());
+  EXPECT_EQ(stepped(), (std::vector<int>{1, 5, 6}));
+}

@@ -19,8 +19,9 @@ TEST(UIDrawTest, TheRendererGetsTheFillAndTheLabelWhereTheLayoutPutThem) {
   canvas->AddComponent<Canvas>();
   SceneObject* bar = world.Object("Bar", canvas);
   auto* r = bar->AddComponent<UIRect>();
-  r->anchor = r->pivot = {0, 0};
-  r->size = {400, 40};
+  r->SetAnchor({0, 0});
+  r->SetPivot({0, 0});
+  r->SetSize({400, 40});
   auto* fill = bar->AddComponent<UIImage>();
   fill->color = {0, 1, 0, 1};
   fill->SetFillAmount(0.75f);

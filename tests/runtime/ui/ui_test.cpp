@@ -39,10 +39,10 @@ class UITest : public ::testing::Test {
                         Vec2 size) {
     SceneObject* o = world.Object(name, parent);
     auto* r = o->AddComponent<UIRect>();
-    r->anchor = anchor;
-    r->pivot = pivot;
-    r->offset = offset;
-    r->size = size;
+    r->SetAnchor(anchor);
+    r->SetPivot(pivot);
+    r->SetOffset(offset);
+    r->SetSize(size);
     return o;
   }
   // A button bound by name to `counter`'s Count, centred at `at` with `size` in layout units.
@@ -96,7 +96,7 @@ TEST_F(UITest, ChildRectanglesAnchorToTheirParentAndStretchFillsIt) {
   SceneObject* panel = MakeRect("Panel", canvas, {0, 0}, {0, 0}, {100, 200}, {400, 300});
   SceneObject* child = MakeRect("Child", panel, {1, 0}, {1, 0}, {0, 0}, {50, 50});
   SceneObject* fill = MakeRect("Fill", panel, {0, 0}, {0, 0}, {0, 0}, {0, 0});
-  fill->GetComponent<UIRect>()->stretch = true;
+  fill->GetComponent<UIRect>()->SetStretch(true);
   UI::Layout();
   ScreenRect c = child->GetComponent<UIRect>()->screenRect();
   EXPECT_EQ(c.min, Vec2(450, 200));
@@ -291,12 +291,15 @@ TEST_F(UITest, ImageFillStaysWithinZeroAndOne) {
 }
 
 TEST_F(UITest, EachFrameLaysOutWhatChangedSinceTheLast) {
-  // Game code and tweens write the rectangles' fields directly; each change shows at the next frame.
+  // Game code sets the rectangles' fields between frames; each change shows at the next frame.
   SceneObject* canvas = MakeCanvas("Canvas");
   SceneObject* panel = MakeRect("Panel", canvas, {0, 0}, {0, 0}, {100, 200}, {400, 300});
   SceneObject* child = MakeRect("Child", panel, {1, 0}, {1, 0}, {0, 0}, {50, 50});
+  SceneObject* hidden = MakeRect("Hidden", canvas, {0, 0}, {0, 0}, {0, 0}, {10, 10});
+  hidden->SetActive(false);
   UIRect* p = panel->GetComponent<UIRect>();
   UIRect* c = child->GetComponent<UIRect>();
+  UIRect* h = hidden->GetComponent<UIRect>();
   struct Change {
     const char* what;
     std::function<void()> make;
@@ -304,13 +307,18 @@ TEST_F(UITest, EachFrameLaysOutWhatChangedSinceTheLast) {
   };
   const Change changes[] = {
       {"nothing", [] {}, {{450, 200}, {500, 250}}},
-      {"the parent's offset", [&] { p->offset = {0, 0}; }, {{350, 0}, {400, 50}}},
-      {"the child's size", [&] { c->size = {100, 50}; }, {{300, 0}, {400, 50}}},
-      {"the child stretched", [&] { c->stretch = true; }, {{0, 0}, {400, 300}}},
+      {"the parent's offset", [&] { p->SetOffset({0, 0}); }, {{350, 0}, {400, 50}}},
+      {"the child's size", [&] { c->SetSize({100, 50}); }, {{300, 0}, {400, 50}}},
+      {"the child stretched", [&] { c->SetStretch(true); }, {{0, 0}, {400, 300}}},
       {"the screen", [&] { UI::SetScreenSize({540, 960}); }, {{0, 0}, {200, 150}}},
       {"the canvas's design", [&] { canvas->GetComponent<Canvas>()->referenceResolution = {540, 960}; },
        {{0, 0}, {400, 300}}},
       {"its place set by hand", [&] { c->SetScreenRect({{1, 1}, {2, 2}}); }, {{0, 0}, {400, 300}}},
+      // A change outside the layout leaves it as it was, and the next change inside still shows.
+      {"a hidden rectangle's size", [&] { h->SetSize({20, 20}); }, {{0, 0}, {400, 300}}},
+      {"the child's offset after it", [&] { c->SetOffset({10, 0}); }, {{10, 0}, {410, 300}}},
+      {"the same offset again", [&] { c->SetOffset({10, 0}); }, {{10, 0}, {410, 300}}},
+      {"the parent's size", [&] { p->SetSize({200, 100}); }, {{10, 0}, {210, 100}}},
   };
   for (const Change& change : changes) {
     change.make();
