@@ -115,6 +115,7 @@ struct WorldImpl {
   std::vector<Collider*> colliders;
   std::vector<Collider*> owned;  // colliders with collision objects of their own
   std::vector<Joint*> joints;
+  std::vector<MovedBody> movedKinematic;  // room for the push to list the moved kinematic bodies in
   bool membershipDirty = true;
   bool orderDirty = true;
   bool jointsDirty = true;
