@@ -65,17 +65,6 @@ inline btTransform WorldPose(const Transform& t) {
 #endif
 }
 
-// A kinematic body moved since the last push, with the transform it follows (its world pose worked out).
-struct MovedBody {
-  btRigidBody* body;
-  const Transform* transform;
-};
-// Gives each of `count` moved bodies its transform's world pose: Bullet's matrix of each rotation
-// (btMatrix3x3::setRotation) worked out for four bodies at a time, one body a lane, each entry by the very
-// operations Bullet gives it. The list is read in whole groups of four: up to three entries past `count` must be
-// readable (any moved body; they are given nothing).
-void SetWorldPoses(const MovedBody* first, size_t count);
-
 enum class ObjectKind : uint8_t { Body, StaticCollider, BodyTrigger };
 
 // Set as the user pointer of every collision object the physics module adds.

@@ -83,14 +83,14 @@ bool ChainStill(const SceneObject& part, const SceneObject& bodyObject, const st
 
 }  // namespace
 
-void SetWorldPoses(const MovedBody* moved, size_t count) {
+void WorldImpl::SetWorldPoses(const MovedBody* moved, size_t count) {
   using lanes::Lanes;
   for (size_t first = 0; first < count; first += 4) {
     const size_t n = std::min<size_t>(4, count - first);
     // One rotation a lane; the list's room past its end repeats a moved body (the caller's), so every group is
     // read whole and only its moved bodies are given poses.
     Lanes q[4];
-    for (size_t i = 0; i < 4; ++i) q[i] = lanes::Load(moved[first + i].transform->rotation());
+    for (size_t i = 0; i < 4; ++i) q[i] = lanes::Load(moved[first + i].transform->worldRotation_);
     const Lanes xy01 = Pair<0, 4, 1, 5>(q[0], q[1]), xy23 = Pair<0, 4, 1, 5>(q[2], q[3]);
     const Lanes zw01 = Pair<2, 6, 3, 7>(q[0], q[1]), zw23 = Pair<2, 6, 3, 7>(q[2], q[3]);
     const Lanes x = Pair<0, 1, 4, 5>(xy01, xy23), y = Pair<2, 3, 6, 7>(xy01, xy23);
@@ -116,10 +116,11 @@ void SetWorldPoses(const MovedBody* moved, size_t count) {
       out[r][3] = Pair<2, 3, 6, 7>(ab23, c23);
     }
     for (size_t i = 0; i < n; ++i) {
-      const Vec3 p = moved[first + i].transform->position();
+      // The world position, read with the float after it, which gives way to the origin's zero.
+      const Lanes origin = Pair<0, 1, 2, 4>(lanes::LoadFollowed(moved[first + i].transform->worldPosition_), zero);
       btTransform pose;
       for (int r = 0; r < 3; ++r) std::memcpy(static_cast<void*>(&pose.getBasis()[r]), &out[r][i], sizeof(Lanes));
-      pose.getOrigin().setValue(p.x, p.y, p.z);
+      std::memcpy(static_cast<void*>(&pose.getOrigin()), &origin, sizeof(Lanes));
       moved[first + i].body->setWorldTransform(pose);
     }
   }
@@ -420,8 +421,8 @@ void WorldImpl::PushPoses() {
       // Marked changed, it has nearly always moved since it was pushed, and its world pose is about to be worked
       // out for the push: working it out first makes its version the one the pose keeps, instead of the same
       // number found by a walk up the changed ancestors.
-      if (!t.worldPoseKept()) t.position();
-      const uint64_t v = t.version();
+      if (!t.worldPoseKept()) t.Recompute();
+      const uint64_t v = t.worldVersion_;  // the pose is kept now
       if (v != d.syncedVersion) {
         // Swept from its last pose, so it pushes what it meets.
         moved->body = d.body.get();
