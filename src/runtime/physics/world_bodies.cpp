@@ -421,7 +421,7 @@ void WorldImpl::PushPoses() {
       // Marked changed, it has nearly always moved since it was pushed, and its world pose is about to be worked
       // out for the push: working it out first makes its version the one the pose keeps, instead of the same
       // number found by a walk up the changed ancestors.
-      if (!t.worldPoseKept()) t.Recompute();
+      if (!t.worldPoseKept()) t.WorkOutWorldPose();
       const uint64_t v = t.worldVersion_;  // the pose is kept now
       if (v != d.syncedVersion) {
         // Swept from its last pose, so it pushes what it meets.

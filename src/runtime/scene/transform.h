@@ -94,6 +94,9 @@ class Transform {
     if (worldStale_) Recompute();
   }
   void Recompute() const;
+  // Recompute's work, inline (defined with SceneObject) for the physics push, which works out every moved bone's
+  // world pose in one loop.
+  inline void WorkOutWorldPose() const;
   uint64_t StaleVersion() const;
 
   uint64_t localVersion_ = 0;
