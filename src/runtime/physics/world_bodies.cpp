@@ -1,7 +1,9 @@
 // Bodies and colliders in the Bullet world: who belongs to which body, shapes, and pose sync.
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
+#include "runtime/core/quat_lanes.h"
 #include "runtime/physics/physics.h"
 #include "runtime/physics/physics_world.h"
 #include "runtime/physics/world_impl.h"
@@ -63,6 +65,12 @@ std::vector<std::pair<Vec3, Quat>> ChainTo(const SceneObject& part, const SceneO
   return chain;
 }
 
+// Lanes of two registers, the second's numbered 4 to 7.
+template <int kA, int kB, int kC, int kD>
+lanes::Lanes Pair(lanes::Lanes a, lanes::Lanes b) {
+  return __builtin_shufflevector(a, b, kA, kB, kC, kD);
+}
+
 bool ChainStill(const SceneObject& part, const SceneObject& bodyObject, const std::vector<std::pair<Vec3, Quat>>& chain) {
   size_t i = 0;
   const SceneObject* o = &part;
@@ -74,6 +82,49 @@ bool ChainStill(const SceneObject& part, const SceneObject& bodyObject, const st
 }
 
 }  // namespace
+
+void WorldImpl::SetWorldPoses(const MovedBody* moved, size_t count) {
+  using lanes::Lanes;
+  for (size_t first = 0; first < count; first += 4) {
+    const size_t n = std::min<size_t>(4, count - first);
+    // One rotation a lane; the list's room past its end repeats a moved body (the caller's), so every group is
+    // read whole and only its moved bodies are given poses.
+    Lanes q[4];
+    for (size_t i = 0; i < 4; ++i) q[i] = lanes::Load(moved[first + i].transform->worldRotation_);
+    const Lanes xy01 = Pair<0, 4, 1, 5>(q[0], q[1]), xy23 = Pair<0, 4, 1, 5>(q[2], q[3]);
+    const Lanes zw01 = Pair<2, 6, 3, 7>(q[0], q[1]), zw23 = Pair<2, 6, 3, 7>(q[2], q[3]);
+    const Lanes x = Pair<0, 1, 4, 5>(xy01, xy23), y = Pair<2, 3, 6, 7>(xy01, xy23);
+    const Lanes z = Pair<0, 1, 4, 5>(zw01, zw23), w = Pair<2, 3, 6, 7>(zw01, zw23);
+    // btMatrix3x3::setRotation, entry by entry.
+    const Lanes s = 2.f / (((x * x + y * y) + z * z) + w * w);
+    const Lanes xs = x * s, ys = y * s, zs = z * s;
+    const Lanes wx = w * xs, wy = w * ys, wz = w * zs;
+    const Lanes xx = x * xs, xy = x * ys, xz = x * zs;
+    const Lanes yy = y * ys, yz = y * zs, zz = z * zs;
+    const Lanes one = Lanes{} + 1.f, zero{};
+    const Lanes rows[3][3] = {{one - (yy + zz), xy - wz, xz + wy},
+                              {xy + wz, one - (xx + zz), yz - wx},
+                              {xz - wy, yz + wx, one - (xx + yy)}};
+    // Back to one body a lane: each row's three entries and a zero, as btVector3 keeps them.
+    Lanes out[3][4];
+    for (int r = 0; r < 3; ++r) {
+      const Lanes ab01 = Pair<0, 4, 1, 5>(rows[r][0], rows[r][1]), ab23 = Pair<2, 6, 3, 7>(rows[r][0], rows[r][1]);
+      const Lanes c01 = Pair<0, 4, 1, 5>(rows[r][2], zero), c23 = Pair<2, 6, 3, 7>(rows[r][2], zero);
+      out[r][0] = Pair<0, 1, 4, 5>(ab01, c01);
+      out[r][1] = Pair<2, 3, 6, 7>(ab01, c01);
+      out[r][2] = Pair<0, 1, 4, 5>(ab23, c23);
+      out[r][3] = Pair<2, 3, 6, 7>(ab23, c23);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      // The world position, read with the float after it, which gives way to the origin's zero.
+      const Lanes origin = Pair<0, 1, 2, 4>(lanes::LoadFollowed(moved[first + i].transform->worldPosition_), zero);
+      btTransform pose;
+      for (int r = 0; r < 3; ++r) std::memcpy(static_cast<void*>(&pose.getBasis()[r]), &out[r][i], sizeof(Lanes));
+      std::memcpy(static_cast<void*>(&pose.getOrigin()), &origin, sizeof(Lanes));
+      moved[first + i].body->setWorldTransform(pose);
+    }
+  }
+}
 
 void FollowTransform(BodyData& d, const Transform& t) {
   if (!d.posePending) return;
@@ -354,36 +405,55 @@ void WorldImpl::PushPoses() {
   const uint64_t parentChanges = SceneObject::parentChanges();
   const bool depthsMayChange = parentChanges != depthsAt;
   depthsAt = parentChanges;
+  // Room for every body and three more, so gathering the moved ones is a store each and the last group of four
+  // can be read whole.
+  if (movedKinematic.size() < bodies.size() + 3) movedKinematic.resize(bodies.size() + 3);
+  MovedBody* moved = movedKinematic.data();
   for (RigidBody* b : bodies) {
     BodyData& d = *b->data_;
-    btRigidBody& body = *d.body;
     const Transform& t = b->transform();
     if (depthsMayChange)
       if (int depth = Depth(t); depth != d.depth) {
         d.depth = depth;
         orderDirty = true;
       }
-    // A kinematic body marked changed has nearly always moved since it was pushed, and its world pose is about to
-    // be worked out for the push: working it out first makes its version the one the pose keeps, instead of the
-    // same number found by a walk up the changed ancestors.
-    if (b->isKinematic_ && !t.worldPoseKept()) t.position();
-    uint64_t v = t.version();
+    if (b->isKinematic_) {
+      // Marked changed, it has nearly always moved since it was pushed, and its world pose is about to be worked
+      // out for the push: working it out first makes its version the one the pose keeps, instead of the same
+      // number found by a walk up the changed ancestors.
+      if (!t.worldPoseKept()) t.WorkOutWorldPose();
+      const uint64_t v = t.worldVersion_;  // the pose is kept now
+      if (v != d.syncedVersion) {
+        // Swept from its last pose, so it pushes what it meets.
+        moved->body = d.body.get();
+        moved->transform = &t;
+        ++moved;
+        d.syncedVersion = v;
+        d.posePending = false;
+      }
+      d.velocityBeforeStep = FromBt(d.body->getLinearVelocity());
+      continue;
+    }
+    btRigidBody& body = *d.body;
+    const uint64_t v = t.version();
     if (v != d.syncedVersion) {
       btTransform pose = WorldPose(t);
-      body.setWorldTransform(pose);  // a kinematic body is swept from its last pose, so it pushes what it meets
-      if (!b->isKinematic_) {
-        body.setInterpolationWorldTransform(pose);
-        body.activate(true);
-      }
+      body.setWorldTransform(pose);
+      body.setInterpolationWorldTransform(pose);
+      body.activate(true);
       d.syncedVersion = v;
       d.posePending = false;
     }
-    if (!b->isKinematic_) {
-      btVector3 w = body.getAngularVelocity();
-      float cap = b->maxAngularVelocity;
-      if (cap >= 0 && w.length2() > cap * cap) body.setAngularVelocity(w * (cap / w.length()));
-    }
+    btVector3 w = body.getAngularVelocity();
+    float cap = b->maxAngularVelocity;
+    if (cap >= 0 && w.length2() > cap * cap) body.setAngularVelocity(w * (cap / w.length()));
     d.velocityBeforeStep = FromBt(body.getLinearVelocity());
+  }
+  // Nothing above reads a body's Bullet pose, so the moved ones are given theirs together.
+  const size_t movedCount = static_cast<size_t>(moved - movedKinematic.data());
+  if (movedCount > 0) {
+    std::fill(moved, moved + 3, movedKinematic.front());
+    SetWorldPoses(movedKinematic.data(), movedCount);
   }
   if (orderDirty) {
     orderDirty = false;

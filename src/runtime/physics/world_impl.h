@@ -57,6 +57,12 @@ struct ContactList {
   }
 };
 
+// A kinematic body moved since the last push, with the transform it follows (its world pose worked out).
+struct MovedBody {
+  btRigidBody* body;
+  const Transform* transform;
+};
+
 struct WorldImpl {
   // Mostly Bullet's world objects, so it lives in Bullet's (aligned) memory like the rest of Bullet's state.
   BT_DECLARE_ALIGNED_ALLOCATOR();
@@ -86,6 +92,11 @@ struct WorldImpl {
   void DetectHierarchyChanges();
   void Refresh(float dt);
   void PushPoses();
+  // Gives each of `count` moved bodies its transform's world pose: Bullet's matrix of each rotation
+  // (btMatrix3x3::setRotation) worked out for four bodies at a time, one body a lane, each entry by the very
+  // operations Bullet gives it. The list is read in whole groups of four: up to three entries past `count` must be
+  // readable (any moved body; they are given nothing).
+  static void SetWorldPoses(const MovedBody* first, size_t count);
   void ApplyGravity();
   void WriteBack();
   void CollectContacts();
@@ -115,6 +126,7 @@ struct WorldImpl {
   std::vector<Collider*> colliders;
   std::vector<Collider*> owned;  // colliders with collision objects of their own
   std::vector<Joint*> joints;
+  std::vector<MovedBody> movedKinematic;  // room for the push to list the moved kinematic bodies in
   bool membershipDirty = true;
   bool orderDirty = true;
   bool jointsDirty = true;

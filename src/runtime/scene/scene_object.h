@@ -10,6 +10,7 @@
 #include "runtime/core/engine_door.h"
 #include "runtime/core/lean_string.h"
 #include "runtime/core/owned_list.h"
+#include "runtime/core/quat_lanes.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/short_string.h"
 #include "runtime/scene/transform.h"
@@ -156,6 +157,32 @@ inline SceneObject& Transform::object() const {
   constexpr std::size_t kOffset = offsetof(SceneObject, transform);
 #pragma GCC diagnostic pop
   return *reinterpret_cast<SceneObject*>(reinterpret_cast<char*>(const_cast<Transform*>(this)) - kOffset);
+}
+
+inline void Transform::WorkOutWorldPose() const {
+  using namespace lanes;
+  const SceneObject* parentObject = object().parent();
+  if (!parentObject) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+    worldVersion_ = localVersion_;
+  } else {
+    const Transform* p = &parentObject->transform;
+    p->Refresh();
+    // The local position and scale and the world position are each followed by another float of the pose.
+    static_assert(offsetof(Transform, localRotation_) == offsetof(Transform, localPosition_) + sizeof(Vec3) &&
+                  offsetof(Transform, worldPosition_) == offsetof(Transform, localScale_) + sizeof(Vec3) &&
+                  offsetof(Transform, worldRotation_) == offsetof(Transform, worldPosition_) + sizeof(Vec3));
+    const Lanes rotation = Load(p->worldRotation_);
+    const Lanes scale = Load(p->worldScale_);
+    StoreFollowed(worldPosition_,
+                  LoadFollowed(p->worldPosition_) + Rotate(rotation, scale * LoadFollowed(localPosition_)));
+    Store(worldRotation_, Multiply(rotation, Load(localRotation_)));
+    Store(worldScale_, scale * LoadFollowed(localScale_));
+    worldVersion_ = localVersion_ > p->worldVersion_ ? localVersion_ : p->worldVersion_;
+  }
+  worldStale_ = false;
 }
 
 }  // namespace rt

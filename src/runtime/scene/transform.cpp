@@ -62,29 +62,8 @@ void Transform::Invalidate() {
   for (auto& child : object().children()) child->transform.Invalidate();
 }
 
-void Transform::Recompute() const {
-  const Transform* p = parent();
-  if (!p) {
-    worldPosition_ = localPosition_;
-    worldRotation_ = localRotation_;
-    worldScale_ = localScale_;
-    worldVersion_ = localVersion_;
-  } else {
-    p->Refresh();
-    // The local position and scale and the world position are each followed by another float of the pose.
-    static_assert(offsetof(Transform, localRotation_) == offsetof(Transform, localPosition_) + sizeof(Vec3) &&
-                  offsetof(Transform, worldPosition_) == offsetof(Transform, localScale_) + sizeof(Vec3) &&
-                  offsetof(Transform, worldRotation_) == offsetof(Transform, worldPosition_) + sizeof(Vec3));
-    const Lanes rotation = Load(p->worldRotation_);
-    const Lanes scale = Load(p->worldScale_);
-    StoreFollowed(worldPosition_,
-                  LoadFollowed(p->worldPosition_) + Rotate(rotation, scale * LoadFollowed(localPosition_)));
-    Store(worldRotation_, Multiply(rotation, Load(localRotation_)));
-    Store(worldScale_, scale * LoadFollowed(localScale_));
-    worldVersion_ = std::max(localVersion_, p->worldVersion_);
-  }
-  worldStale_ = false;
-}
+// Out of line everywhere else: inlined into the writes of poses it cost more than the call.
+__attribute__((noinline)) void Transform::Recompute() const { WorkOutWorldPose(); }
 
 uint64_t Transform::StaleVersion() const {
   // The newest of this pose's own version and its ancestors'. The ancestors of a fresh transform are fresh,

@@ -7,6 +7,9 @@
 namespace rt {
 
 class SceneObject;
+namespace physics_detail {
+struct WorldImpl;
+}
 
 // Lives only as a scene object's `transform`.
 class Transform {
@@ -81,6 +84,8 @@ class Transform {
 
  private:
   friend class SceneObject;
+  // The physics push works out each moved kinematic bone's world pose and reads it straight into Bullet's.
+  friend struct physics_detail::WorldImpl;
   Transform() = default;
   // The world pose is kept until this pose or an ancestor's changes; a stale transform's whole subtree is
   // stale too, so marking stops at the first one already marked.
@@ -89,6 +94,9 @@ class Transform {
     if (worldStale_) Recompute();
   }
   void Recompute() const;
+  // Recompute's work, inline (defined with SceneObject) for the physics push, which works out every moved bone's
+  // world pose in one loop.
+  inline void WorkOutWorldPose() const;
   uint64_t StaleVersion() const;
 
   uint64_t localVersion_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -186,35 +187,46 @@ TEST(RigidBodyMotion, KinematicBodyFollowsItsTransformAndDynamicStartsFromThere)
   EXPECT_LT(p.y, 5);
 }
 
-TEST(RigidBodyMotion, AKinematicBodyIsPushedWithBulletsOwnMatrixOfItsPoseBitForBit) {
-  // The push works out the matrix of each moved pose four lanes at a time; every entry must be the one Bullet's
+TEST(RigidBodyMotion, KinematicBodiesArePushedWithBulletsOwnMatricesOfTheirPosesBitForBit) {
+  // The push works out the matrices of the moved poses four bodies at a time; every entry must be the one Bullet's
   // own btTransform(rotation, position) gives. Random poses under a turned parent, so the rotations pushed are
-  // not quite of unit length.
+  // not quite of unit length; seven bodies, so a step fills one group of four and part of another, and a body
+  // left still now and then changes which lane each moved one takes.
   testing_support::TestWorld world;
   Scene s{world};
   rt::SceneObject* parent = s.Object("Rig", Vec3(1, 2, 3));
   parent->transform.SetLocalRotation(rt::Euler(10, 20, 30));
-  rt::RigidBody* rb = s.Box("Bone", Vec3(0, 5, 0), Vec3(1), 1, parent);
-  rb->SetKinematic(true);
+  std::vector<rt::RigidBody*> bones;
+  for (int i = 0; i < 7; ++i) {
+    bones.push_back(s.Box("Bone", Vec3(3.f * static_cast<float>(i), 5, 0), Vec3(1), 1, parent));
+    bones.back()->SetKinematic(true);
+  }
   s.Steps(1);
   const btDiscreteDynamicsWorld* bullet = rt::PhysicsWorld::Get().bulletWorld();
   ASSERT_TRUE(bullet);
-  ASSERT_EQ(bullet->getNumCollisionObjects(), 1);
+  ASSERT_EQ(bullet->getNumCollisionObjects(), 7);
   uint32_t seed = 7;
   const auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;
     return -180 + 360 * static_cast<float>(seed >> 8) / 16777216.f;
   };
-  for (int i = 0; i < 300; ++i) {
-    rb->transform().SetLocalPositionAndRotation(Vec3(next(), next(), next()) * 0.1f, rt::Euler(next(), next(), next()));
+  for (int i = 0; i < 150; ++i) {
+    for (size_t b = 0; b < bones.size(); ++b)
+      if ((i + b) % 5 != 0)
+        bones[b]->transform().SetLocalPositionAndRotation(
+            Vec3(3.f * static_cast<float>(b), 0, 0) + Vec3(next(), next(), next()) * 0.01f,
+            rt::Euler(next(), next(), next()));
     s.Steps(1);
-    const rt::Quat q = rb->transform().rotation();
-    const Vec3 p = rb->transform().position();
-    const btTransform expected(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
-    const btTransform& pushed = bullet->getCollisionObjectArray()[0]->getWorldTransform();
-    for (int r = 0; r < 3; ++r)
-      EXPECT_EQ(std::memcmp(&pushed.getBasis()[r], &expected.getBasis()[r], sizeof(btVector3)), 0) << i << " row " << r;
-    EXPECT_EQ(std::memcmp(&pushed.getOrigin(), &expected.getOrigin(), sizeof(btVector3)), 0) << i;
+    for (size_t b = 0; b < bones.size(); ++b) {  // Bullet lists the bodies in the order they were made
+      const rt::Quat q = bones[b]->transform().rotation();
+      const Vec3 p = bones[b]->transform().position();
+      const btTransform expected(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+      const btTransform& pushed = bullet->getCollisionObjectArray()[static_cast<int>(b)]->getWorldTransform();
+      for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(std::memcmp(&pushed.getBasis()[r], &expected.getBasis()[r], sizeof(btVector3)), 0)
+            << i << " body " << b << " row " << r;
+      EXPECT_EQ(std::memcmp(&pushed.getOrigin(), &expected.getOrigin(), sizeof(btVector3)), 0) << i << " body " << b;
+    }
   }
 }
 
