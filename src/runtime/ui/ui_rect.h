@@ -37,9 +37,8 @@ class UIRect : public Component {
   Vec2 pivot() const { return pivot_; }    // point of this rectangle that sits on the anchor, 0..1
   Vec2 offset() const { return offset_; }  // from the anchor, layout units
   Vec2 size() const { return size_; }      // layout units
-  bool stretch() const {
-    return stretch_;
-  }  // covers the parent rectangle (moved by offset); anchor, pivot and size unused
+  // Covers the parent rectangle (moved by offset); anchor, pivot and size unused.
+  bool stretch() const { return stretch_; }
   void SetAnchor(Vec2 v) { Set(anchor_, v); }
   void SetPivot(Vec2 v) { Set(pivot_, v); }
   void SetOffset(Vec2 v) { Set(offset_, v); }
