@@ -10,6 +10,7 @@
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 #include "runtime/core/random.h"
+#include "runtime/core/same_bits.h"
 
 namespace game {
 
@@ -78,9 +79,16 @@ void Bot::HandleBotState() {
       break;
     case BotState::standing:
       // The seat's world orientation is the bot's target orientation under the vehicle.
-      if (seatPosition)
-        rt::Tween::DoLocalRotate(transform(), seatPosition->transform.eulerAngles(), kTurnDuration)
+      if (seatPosition) {
+        const rt::Quat& seat = seatPosition->transform.rotation();
+        if (!turnKnown || !rt::SameBits(seat, turnSeatRotation)) {
+          turnSeatRotation = seat;
+          turnTarget = rt::Euler(rt::EulerAngles(seat));
+          turnKnown = true;
+        }
+        rt::Tween::DoLocalRotate(transform(), turnTarget, kTurnDuration)
             .OnComplete(this, &Bot::PlayRandomInBoatAnimation);
+      }
       break;
     default:
       break;

@@ -325,12 +325,16 @@ Tween Tween::DoJump(Transform& transform, const Vec3& targetWorldPos, float jump
 }
 
 Tween Tween::DoLocalRotate(Transform& transform, const Vec3& targetEuler, float duration) {
+  return DoLocalRotate(transform, Euler(targetEuler), duration);
+}
+
+Tween Tween::DoLocalRotate(Transform& transform, const Quat& target, float duration) {
   auto s = NewState();
   s->kind = detail::TweenKind::LocalRotate;
   s->object = Ref<SceneObject>(&transform.object());
   s->duration = std::max(duration, 0.f);
   Quat from = transform.localRotation();
-  s->toRot = Euler(targetEuler);
+  s->toRot = target;
   // The shorter way round: the two quaternions for one rotation differ in sign.
   if (glm::dot(from, s->toRot) < 0) from = -from;
   s->turn = SlerpArc(from, s->toRot);

@@ -28,6 +28,8 @@ class Tween {
                       float duration, bool snapping = false);
   // Turns the local rotation to the Euler angles `targetEuler` (degrees) along the shortest path.
   static Tween DoLocalRotate(Transform& transform, const Vec3& targetEuler, float duration);
+  // As above, to the rotation `target`.
+  static Tween DoLocalRotate(Transform& transform, const Quat& target, float duration);
 
   // The ease of a new tween.
   static constexpr Ease kDefaultEase = Ease::OutQuad;
