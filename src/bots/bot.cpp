@@ -75,7 +75,8 @@ void Bot::HandleBotState() {
       if (seatPosition)
         rt::Tween::DoJump(transform(), seatPosition->transform.position(), kJumpPower, kJumpCount, kJumpDuration)
             .SetEase(rt::Ease::InFlash)
-            .OnComplete(this, [this] { botState = BotState::standing; });
+            .OnComplete(this, &Bot::StandAtSeat)
+            .ReadsNoPoses();
       break;
     case BotState::standing:
       // The seat's world orientation is the bot's target orientation under the vehicle.
@@ -94,6 +95,8 @@ void Bot::HandleBotState() {
       break;
   }
 }
+
+void Bot::StandAtSeat() { botState = BotState::standing; }
 
 void Bot::BoardVehicle() {
   Vehicle* vehicle = FindManager<Vehicle>(*this);

@@ -59,6 +59,7 @@ class Bot : public rt::Component {
   void HandleBotState();
   void EnableCollisionCheck();
   void BoardVehicle();
+  void StandAtSeat();  // a hop's landing: sets the state only
 
   bool enableMovement = false;
   rt::Ref<rt::SceneObject> seatPosition;

@@ -45,6 +45,11 @@ class Tween {
     return OnCompleteCall(owner, static_cast<void (Component::*)()>(op));
   }
 
+  // Promises that the completion reads no pose and starts, kills or looks at no tween (it only sets its owner's
+  // state, say): the tween phase may then run it after the writes of the tweens behind it, and leave out the end
+  // pose when a later tween of the same frame writes over it.
+  Tween& ReadsNoPoses();
+
   // Stops the tween where it is; with `complete` it first jumps to the end and runs its completion.
   void Kill(bool complete = false);
   bool IsActive() const;
