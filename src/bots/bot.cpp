@@ -10,6 +10,7 @@
 #include "runtime/assets/registry.h"
 #include "runtime/core/log.h"
 #include "runtime/core/random.h"
+#include "runtime/core/same_bits.h"
 
 namespace game {
 
@@ -74,18 +75,28 @@ void Bot::HandleBotState() {
       if (seatPosition)
         rt::Tween::DoJump(transform(), seatPosition->transform.position(), kJumpPower, kJumpCount, kJumpDuration)
             .SetEase(rt::Ease::InFlash)
-            .OnComplete(this, [this] { botState = BotState::standing; });
+            .OnComplete(this, &Bot::StandAtSeat)
+            .ReadsNoPoses();
       break;
     case BotState::standing:
       // The seat's world orientation is the bot's target orientation under the vehicle.
-      if (seatPosition)
-        rt::Tween::DoLocalRotate(transform(), seatPosition->transform.eulerAngles(), kTurnDuration)
+      if (seatPosition) {
+        const rt::Quat& seat = seatPosition->transform.rotation();
+        if (!turnKnown || !rt::SameBits(seat, turnSeatRotation)) {
+          turnSeatRotation = seat;
+          turnTarget = rt::Euler(rt::EulerAngles(seat));
+          turnKnown = true;
+        }
+        rt::Tween::DoLocalRotate(transform(), turnTarget, kTurnDuration)
             .OnComplete(this, &Bot::PlayRandomInBoatAnimation);
+      }
       break;
     default:
       break;
   }
 }
+
+void Bot::StandAtSeat() { botState = BotState::standing; }
 
 void Bot::BoardVehicle() {
   Vehicle* vehicle = FindManager<Vehicle>(*this);

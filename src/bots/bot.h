@@ -59,10 +59,16 @@ class Bot : public rt::Component {
   void HandleBotState();
   void EnableCollisionCheck();
   void BoardVehicle();
+  void StandAtSeat();  // a hop's landing: sets the state only
 
   bool enableMovement = false;
   rt::Ref<rt::SceneObject> seatPosition;
   bool isLightweightRagdoll = false;
+  // A standing bot starts a turn every frame towards its seat's orientation, read as Euler angles and made a
+  // rotation again: kept for the seat's world rotation it was worked out from, while that stays the same.
+  rt::Quat turnSeatRotation{1, 0, 0, 0};
+  rt::Quat turnTarget{1, 0, 0, 0};
+  bool turnKnown = false;
 };
 
 }  // namespace game

@@ -74,6 +74,23 @@ TEST(Bot, ABoardedBotSitsOnItsSeatFacingTheSeatsWay) {
   EXPECT_EQ(b.animator->currentState(), "Sitting Clapping");
 }
 
+// A standing bot starts a turn towards its seat every frame: a seat turned while it turns is where it ends up facing.
+TEST(Bot, AStandingBotEndsFacingItsSeatTurnedMidTurn) {
+  TestWorld world;
+  LaunchScene scene(world, {.seats = 1});
+  TestBot b = scene.AddBot("Bot", {3, 20, 2});
+  scene.Activate();
+  for (int frame = 0; frame < 60 * 4 && b.bot->botState != Bot::BotState::standing; ++frame) world.Frame();
+  ASSERT_EQ(b.bot->botState, Bot::BotState::standing);
+  world.RunFor(0.3);
+  const rt::Quat before = scene.Seat(0)->rotation();
+  scene.Seat(0)->SetLocalRotation(scene.Seat(0)->localRotation() * rt::Euler(0, 90, 0));
+  ASSERT_FALSE(rt::SameRotation(before, scene.Seat(0)->rotation(), 10));
+  world.RunFor(3);
+  ASSERT_EQ(b.bot->botState, Bot::BotState::sittingInVehicle);
+  EXPECT_TRUE(rt::SameRotation(b.object()->transform.localRotation(), scene.Seat(0)->rotation(), 0.5f));
+}
+
 struct AnimationCase {
   bool overrideDefault;
   int animationID;

@@ -44,6 +44,7 @@ struct TweenState {
   void (Component::*ownerOp)() = nullptr;  // in place of onComplete: an operation of the owner's
   Ref<Component> owner;
   bool hasOwner = false;
+  bool readsNoPoses = false;  // its completion may run late, after the writes behind it
 
   // Writes the pose at eased progress `e` to the tween's transform `t`.
   void Apply(Transform& t, float e) {
@@ -70,6 +71,9 @@ struct TweenState {
     ended = true;
     if (!object) return;
     ApplyEnd();
+    RunCompletion();
+  }
+  void RunCompletion() {
     if (ownerOp) {
       Component* c = owner.get();
       if (c) (c->*std::exchange(ownerOp, nullptr))();
@@ -155,9 +159,15 @@ class TweenStepper : public EngineSystem {
       // The stretch's writes in order, then its completion: the plan has advanced every tween of it.
       for (uint32_t i : writes_) {
         detail::TweenState* s = live[i].get();
+        if (s->ended) {  // a completion that reads no pose: its end pose is the last write to it
+          s->ApplyEnd();
+          continue;
+        }
         float t = static_cast<float>(s->elapsed / static_cast<double>(s->duration));
         s->Apply(s->object->transform, EaseValue(s->ease, t, s->amplitude, s->period));
       }
+      // The completions that read no pose, in list order, before the one that closes the stretch.
+      for (uint32_t i : quiet_) live[i]->RunCompletion();
       if (completion != kNoCompletion) {
         std::shared_ptr<detail::TweenState> keep = live[completion];  // its completion may drop every tween
         keep->Complete();
@@ -206,6 +216,7 @@ class TweenStepper : public EngineSystem {
   size_t Plan(const std::vector<std::shared_ptr<detail::TweenState>>& live, size_t from, size_t count, double step,
               bool& anyEnd, size_t& lastEnd, size_t& completion) {
     writes_.clear();
+    quiet_.clear();
     pending_.clear();  // the last tween so far to write each pose, not yet known to be seen
     const SceneObject* walked = nullptr;  // the parent whose line up was last taken out of pending_
     size_t walkedSize = 0;                // and its size then: it only grows until the next walk
@@ -247,9 +258,16 @@ class TweenStepper : public EngineSystem {
       auto last = pending_.begin();
       while (last != pending_.end() && !(last->object == object && last->kind == s.kind)) ++last;
       if (s.elapsed >= s.completesAt) {
-        if (last != pending_.end()) pending_.erase(last);  // the completion puts its end pose over it
-        completion = i;
-        break;  // the completion closes the stretch
+        if (!s.readsNoPoses) {
+          if (last != pending_.end()) pending_.erase(last);  // the completion puts its end pose over it
+          completion = i;
+          break;  // the completion closes the stretch
+        }
+        // Its end pose stands in for its write, and its completion waits for the stretch's writes.
+        s.ended = true;
+        anyEnd = true;
+        lastEnd = i + 1;
+        quiet_.push_back(static_cast<uint32_t>(i));
       }
       if (last != pending_.end())
         last->tween = static_cast<uint32_t>(i);
@@ -270,6 +288,7 @@ class TweenStepper : public EngineSystem {
   };
   std::vector<Pending> pending_;
   std::vector<uint32_t> writes_;  // the stretch's tweens left to write, in list order
+  std::vector<uint32_t> quiet_;   // the stretch's completions that read no pose, in list order
 };
 
 }  // namespace
@@ -325,12 +344,16 @@ Tween Tween::DoJump(Transform& transform, const Vec3& targetWorldPos, float jump
 }
 
 Tween Tween::DoLocalRotate(Transform& transform, const Vec3& targetEuler, float duration) {
+  return DoLocalRotate(transform, Euler(targetEuler), duration);
+}
+
+Tween Tween::DoLocalRotate(Transform& transform, const Quat& target, float duration) {
   auto s = NewState();
   s->kind = detail::TweenKind::LocalRotate;
   s->object = Ref<SceneObject>(&transform.object());
   s->duration = std::max(duration, 0.f);
   Quat from = transform.localRotation();
-  s->toRot = Euler(targetEuler);
+  s->toRot = target;
   // The shorter way round: the two quaternions for one rotation differ in sign.
   if (glm::dot(from, s->toRot) < 0) from = -from;
   s->turn = SlerpArc(from, s->toRot);
@@ -373,6 +396,11 @@ Tween& Tween::OnCompleteCall(Component* owner, void (Component::*op)()) {
     s->hasOwner = true;
     s->owner = Ref<Component>(owner);
   }
+  return *this;
+}
+
+Tween& Tween::ReadsNoPoses() {
+  if (auto s = state_.lock()) s->readsNoPoses = true;
   return *this;
 }
 

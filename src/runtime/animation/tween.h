@@ -28,6 +28,8 @@ class Tween {
                       float duration, bool snapping = false);
   // Turns the local rotation to the Euler angles `targetEuler` (degrees) along the shortest path.
   static Tween DoLocalRotate(Transform& transform, const Vec3& targetEuler, float duration);
+  // As above, to the rotation `target`.
+  static Tween DoLocalRotate(Transform& transform, const Quat& target, float duration);
 
   // The ease of a new tween.
   static constexpr Ease kDefaultEase = Ease::OutQuad;
@@ -42,6 +44,11 @@ class Tween {
   Tween& OnComplete(C* owner, void (C::*op)()) {
     return OnCompleteCall(owner, static_cast<void (Component::*)()>(op));
   }
+
+  // Promises that the completion reads no pose and starts, kills or looks at no tween (it only sets its owner's
+  // state, say): the tween phase may then run it after the writes of the tweens behind it, and leave out the end
+  // pose when a later tween of the same frame writes over it.
+  Tween& ReadsNoPoses();
 
   // Stops the tween where it is; with `complete` it first jumps to the end and runs its completion.
   void Kill(bool complete = false);

@@ -114,6 +114,34 @@ TEST(Tween, AnOwnersOperationRunsOnceAtTheEndAndNotAfterTheOwnerGoes) {
   EXPECT_EQ(Tween::LiveCount(), 0);
 }
 
+// Completions that read no pose may run after the writes behind them: what every completion sees and the order
+// they run in stay those of the tweens' start.
+TEST(Tween, CompletionsThatReadNoPosesRunInOrderAndLeaveTheEndPose) {
+  testing_support::TestWorld world;
+  SceneObject* a = world.Object("a");
+  SceneObject* b = world.Object("b");
+  std::vector<std::string> done;
+  Vec3 seen{-1, -1, -1};
+  const Vec3 first{2, 0, 0}, second{0, 0, 3};
+  Tween::DoJump(a->transform, first, 1, 1, 0.2f).OnComplete([&] { done.push_back("first"); }).ReadsNoPoses();
+  Tween::DoLocalRotate(b->transform, {0, 90, 0}, 0.2f).OnComplete([&] {
+    done.push_back("reader");
+    seen = a->transform.position();
+  });
+  world.Frame();
+  Tween::DoJump(a->transform, second, 1, 1, 0.2f).OnComplete([&] { done.push_back("second"); }).ReadsNoPoses();
+  world.Frames(10);
+  EXPECT_TRUE(done.empty()) << "0.2 s take 12 frames";
+  world.Frame();
+  EXPECT_EQ(done, (std::vector<std::string>{"first", "reader"}));
+  EXPECT_EQ(seen, first) << "the reader sees the first hop's end pose, written before it";
+  EXPECT_NE(a->transform.position(), first) << "the second hop writes over it";
+  world.Frame();
+  EXPECT_EQ(done, (std::vector<std::string>{"first", "reader", "second"}));
+  EXPECT_EQ(a->transform.position(), second) << "the last hop's end pose stays";
+  EXPECT_EQ(Tween::LiveCount(), 0);
+}
+
 TEST(Tween, KillStopsWhereItIsOrFinishes) {
   testing_support::TestWorld world;
   SceneObject* a = world.Object("a");
