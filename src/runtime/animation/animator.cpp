@@ -122,16 +122,28 @@ void Animator::Play(const std::string& stateName, float normalizedTime) {
   stateTime_ = std::max(0.f, normalizedTime - startOffset_) * state->length;
 }
 
-const Animator::Resolved& Animator::Resolve() const {
+void Animator::ResolveAgain() const {
   const uint64_t revision = controller.revision();
-  if (!resolved_.valid || resolved_.revision != revision) {
-    resolved_.valid = true;
-    resolved_.revision = revision;
-    resolved_.state = controller.FindState(current_);
-    const AnimatorState* s = resolved_.state;
-    resolved_.clip = s ? PoseLibrary::Find(s->pose.empty() ? s->name : s->pose) : nullptr;
+  resolved_.valid = true;
+  resolved_.revision = revision;
+  // Every state entered is the controller's first of its name, the one FindState gives for it.
+  resolved_.state = enteredState_ && enteredRevision_ == revision ? enteredState_ : controller.FindState(current_);
+  resolved_.clip = resolved_.state ? ClipOf(*resolved_.state) : nullptr;
+}
+
+const PoseClip* Animator::ClipOf(const AnimatorState& s) const {
+  const uint64_t revision = controller.revision();
+  const uint64_t libraryRevision = PoseLibrary::Revision();
+  if (stateClipsRevision_ != revision || stateClipsLibraryRevision_ != libraryRevision) {
+    stateClips_.clear();
+    stateClipsRevision_ = revision;
+    stateClipsLibraryRevision_ = libraryRevision;
   }
-  return resolved_;
+  for (const StateClip& known : stateClips_)
+    if (known.state == &s) return known.clip;
+  const PoseClip* clip = PoseLibrary::Find(s.pose.empty() ? s.name : s.pose);
+  stateClips_.push_back({&s, clip});
+  return clip;
 }
 
 void Animator::Enter(const AnimatorState& state) {
@@ -141,6 +153,8 @@ void Animator::Enter(const AnimatorState& state) {
   std::string from = observed ? current_ : std::string();
   current_ = state.name;
   resolved_.valid = false;
+  enteredState_ = &state;
+  enteredRevision_ = controller.revision();
   stateTime_ = 0;
   startOffset_ = state.cycleOffset.empty() ? 0 : GetFloat(state.cycleOffset);
   mirrored_ = !state.variant.empty() && (GetInteger(state.variant) % 2 != 0);
@@ -321,15 +335,32 @@ void Animator::PoseHeldRig(const PoseSpan& span) {
   }
 }
 
-void Animator::BindTracks(const PoseClip& clip) {
+// Kept out of the pose's loop, which runs every frame while this runs at a state change.
+[[gnu::noinline]] void Animator::BindTracks(const PoseClip& clip) {
   // Each bound bone learns which of the clip's tracks poses it; the last track of a name wins.
   trackClip_ = &clip;
   trackRevision_ = clip.tracks.revision;
   trackMirrored_ = mirrored_;
   trackBound_ = bones_.size();
   trackBones_ = bones_.data();
+  if (clipBindingsBound_ != bones_.size() || clipBindingsBones_ != bones_.data()) {
+    clipBindings_.clear();
+    clipBindingsBound_ = bones_.size();
+    clipBindingsBones_ = bones_.data();
+  }
+  for (const ClipBinding& known : clipBindings_)
+    if (known.clip == &clip && known.revision == clip.tracks.revision && known.mirrored == mirrored_) {
+      for (size_t i = 0; i < bones_.size(); ++i) {
+        bones_[i].track = known.tracks[i];
+        bones_[i].settledVersion = kUnsettled;
+      }
+      posedBones_ = known.posed;
+      restBones_ = known.rest;
+      return;
+    }
   posedBones_.clear();
   restBones_.clear();
+  ClipBinding made{&clip, clip.tracks.revision, mirrored_, {}, {}, {}};
   const std::vector<int>& trackOf = clip.tracks.trackOfBone[mirrored_ ? 1 : 0];
   for (size_t i = 0; i < bones_.size(); ++i) {
     BoneBinding& b = bones_[i];
@@ -337,7 +368,11 @@ void Animator::BindTracks(const PoseClip& clip) {
     b.track = index < trackOf.size() ? trackOf[index] : -1;
     b.settledVersion = kUnsettled;
     (b.track >= 0 ? posedBones_ : restBones_).push_back(&b);
+    made.tracks.push_back(b.track);
   }
+  made.posed = posedBones_;
+  made.rest = restBones_;
+  clipBindings_.push_back(std::move(made));
 }
 
 void Animator::EvaluateValues(const AnimatorState* s, float time) {

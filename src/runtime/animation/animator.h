@@ -107,7 +107,14 @@ class Animator : public Component {
     const AnimatorState* state = nullptr;
     const PoseClip* clip = nullptr;
   };
-  const Resolved& Resolve() const;
+  const Resolved& Resolve() const {
+    if (!resolved_.valid || resolved_.revision != controller.revision()) ResolveAgain();
+    return resolved_;
+  }
+  void ResolveAgain() const;
+  // The pose clip a state of the controller plays, found by name once for each state while the controller and
+  // the pose library stand.
+  const PoseClip* ClipOf(const AnimatorState& state) const;
   const AnimatorState* CurrentState() const { return Resolve().state; }
   void Enter(const AnimatorState& state);
   void EnterDefault();
@@ -133,6 +140,15 @@ class Animator : public Component {
   std::vector<std::string> triggers_;
   std::vector<BoneBinding> bones_;  // in the order of PoseLibrary::BoneNames()
   mutable Resolved resolved_;
+  // The state last entered and the controller revision it belongs to: what Resolve would find by name.
+  const AnimatorState* enteredState_ = nullptr;
+  uint64_t enteredRevision_ = 0;
+  struct StateClip {
+    const AnimatorState* state;
+    const PoseClip* clip;
+  };
+  mutable std::vector<StateClip> stateClips_;
+  mutable uint64_t stateClipsRevision_ = 0, stateClipsLibraryRevision_ = 0;
   // The clip the bones' tracks were last bound for.
   const PoseClip* trackClip_ = nullptr;
   uint64_t trackRevision_ = 0;
@@ -142,6 +158,18 @@ class Animator : public Component {
   // The bones the clip poses and the ones it leaves at rest, in the order of bones_; made again with the
   // binding, which any change of bones_ brings.
   std::vector<BoneBinding*> posedBones_, restBones_;
+  // Each clip's binding as it was made, for a state entered again (the seated bots change state every few
+  // frames); they hold for the bones bound then (trackBound_ and trackBones_ at the time).
+  struct ClipBinding {
+    const PoseClip* clip;
+    uint64_t revision;
+    bool mirrored;
+    std::vector<int> tracks;  // in the order of bones_
+    std::vector<BoneBinding*> posed, rest;
+  };
+  std::vector<ClipBinding> clipBindings_;
+  size_t clipBindingsBound_ = 0;
+  const BoneBinding* clipBindingsBones_ = nullptr;
   PoseSpanCursor spanCursor_;  // where the clip's span was last found
   // Animated values by name, sorted by name like the state's curves.
   using Values = std::vector<std::pair<std::string, float>>;

@@ -50,6 +50,7 @@ const PoseClip* PoseLibrary::Find(const std::string& name) {
 }
 
 void PoseLibrary::Register(PoseClip clip) {
+  ++revision_;
   Prepare(clip);
   for (auto& c : Clips())
     if (c.name == clip.name) {

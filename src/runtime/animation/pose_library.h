@@ -96,6 +96,8 @@ class PoseLibrary {
   static void Register(PoseClip clip);
   // Null for a name nobody registered.
   static const PoseClip* Find(const std::string& name);
+  // Changes with every Register, never repeating: while it stands, Find gives what it gave before.
+  static uint64_t Revision() { return revision_; }
   // In the order they were first registered.
   static std::vector<std::string> ClipNames();
 
@@ -136,6 +138,7 @@ class PoseLibrary {
     const float s = std::clamp((t - ta) / (tb - ta), 0.f, 1.f);
     return s * s * (3 - 2 * s);
   }
+  static inline uint64_t revision_ = 0;  // bumped by every Register
   static bool SearchSpan(const PoseClip& clip, float t, bool mirrored, PoseSpan& span, PoseSpanCursor& cursor);
   // Samples a copy of `clip` prepared anew.
   static void SamplePrepared(const PoseClip& clip, float t, bool mirrored, std::vector<Quat>& out);

@@ -394,3 +394,43 @@ TEST(Animator, IsRegisteredWithItsFields) {
   EXPECT_NE(type->FindField("controller"), nullptr);
   EXPECT_NE(type->FindOperation("StopPlayback"), nullptr);
 }
+
+TEST(Animator, PosesTheRightBonesOfEachStateItComesBackTo) {
+  // Back and forth between clips that key different bones: each time a state is entered again, the bones its
+  // clip keys take its pose and the others rest, bit for bit. A state naming a clip nobody has registered yet
+  // leaves the bones alone until the clip is registered; entered again after that, it plays it.
+  testing_support::TestWorld world;
+  Rig bot = MakeBot(world);
+  PoseLibrary::Register(
+      {"Arm Alone", 1, true, {{0, {{"UpperArm.R", {40, 0, 0}}}}, {0.5f, {{"UpperArm.R", {60, 0, 0}}}}}, {}});
+  PoseLibrary::Register(
+      {"Leg Alone", 1, true, {{0, {{"UpperLeg.L", {-60, 0, 0}}}}, {0.5f, {{"UpperLeg.L", {-80, 0, 0}}}}}, {}});
+  auto expectPosed = [&](const char* clipName, SceneObject* posed, SceneObject* resting, const char* when) {
+    const std::vector<BoneRotation> pose =
+        PoseLibrary::Sample(*PoseLibrary::Find(clipName), bot.animator->normalizedTime());
+    ASSERT_EQ(pose.size(), 1u);
+    EXPECT_TRUE(SameBits(posed->transform.localRotation(), glm::normalize(Quat(1, 0, 0, 0) * pose[0].rotation)))
+        << when;
+    EXPECT_TRUE(SameBits(resting->transform.localRotation(), Identity())) << when;
+  };
+  PlayPose(bot, "Arm", "Arm Alone");
+  PlayPose(bot, "Leg", "Leg Alone");
+  for (int round = 0; round < 3; ++round) {
+    bot.animator->Play("Arm");
+    world.RunFor(1);
+    expectPosed("Arm Alone", bot.arm, bot.leg, "arm");
+    bot.animator->Play("Leg");
+    world.RunFor(1);
+    expectPosed("Leg Alone", bot.leg, bot.arm, "leg");
+  }
+  PlayPose(bot, "Late", "Registered Late");
+  world.RunFor(1);
+  expectPosed("Leg Alone", bot.leg, bot.arm, "a state without its clip leaves the bones");
+  bot.animator->Play("Arm");
+  world.RunFor(1);
+  PoseLibrary::Register(
+      {"Registered Late", 1, true, {{0, {{"UpperLeg.L", {-20, 0, 0}}}}, {0.5f, {{"UpperLeg.L", {-30, 0, 0}}}}}, {}});
+  bot.animator->Play("Late");
+  world.RunFor(1);
+  expectPosed("Registered Late", bot.leg, bot.arm, "the clip registered late");
+}
